@@ -4,15 +4,87 @@
 #include "ledgerline/NumericProperty.h"
 
 #include <QDoubleSpinBox>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <cmath>
+#include <functional>
 
 namespace ledgerline {
+namespace {
+
+// A number field that tells when the user holds it: a mouse button down on it (its arrows repeat while
+// held) or an arrow or page key down.
+class HeldNumberField : public QDoubleSpinBox
+{
+public:
+    HeldNumberField(QWidget* parent, std::function<void(bool held)> heldChanged)
+        : QDoubleSpinBox(parent)
+        , m_heldChanged(std::move(heldChanged))
+    {}
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton) {
+            m_heldChanged(true);
+        }
+        QDoubleSpinBox::mousePressEvent(event);
+    }
+
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        QDoubleSpinBox::mouseReleaseEvent(event);
+        if (event->button() == Qt::LeftButton) {
+            m_heldChanged(false);
+        }
+    }
+
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (isStepKey(*event) && !event->isAutoRepeat()) {
+            m_heldChanged(true);
+        }
+        QDoubleSpinBox::keyPressEvent(event);
+    }
+
+    void keyReleaseEvent(QKeyEvent* event) override
+    {
+        QDoubleSpinBox::keyReleaseEvent(event);
+        if (isStepKey(*event) && !event->isAutoRepeat()) {
+            m_heldChanged(false);
+        }
+    }
+
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        QDoubleSpinBox::focusOutEvent(event);
+        m_heldChanged(false);
+    }
+
+private:
+    static bool isStepKey(const QKeyEvent& event)
+    {
+        switch (event.key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    std::function<void(bool)> m_heldChanged;
+};
+
+} // namespace
 
 NumericPropertyTableCellView::NumericPropertyTableCellView(QWidget* parent)
     : PropertyTableCellView(parent)
-    , m_numberField(new QDoubleSpinBox(this))
+    , m_numberField(new HeldNumberField(this, [this](bool held) { setInGesture(held && objectValue()); }))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
