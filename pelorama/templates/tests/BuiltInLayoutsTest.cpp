@@ -2,6 +2,7 @@
 // layouts' own: fractions of the canvas width W and height H, and captions placed against the device or
 // picture added last. A device's rectangle is its variant's frame picture scaled and centred on the device,
 // width and height exchanged when the device is turned.
+#include "NearRect.h"
 #include "TestStore.h"
 #include "model/devices/DeviceFamily.h"
 #include "model/devices/DeviceVariant.h"
@@ -78,22 +79,6 @@ Caption below(graphics::Size canvas)
     return {[canvas](const Rect& d) {
         return inset({0, 0, canvas.width, d.minY()}, 50, 25);
     }};
-}
-
-::testing::AssertionResult near(const Rect& actual, const Rect& expected)
-{
-    const double pairs[][2] = {{actual.origin.x, expected.origin.x},
-                               {actual.origin.y, expected.origin.y},
-                               {actual.size.width, expected.size.width},
-                               {actual.size.height, expected.size.height}};
-    for (const auto& [a, e] : pairs) {
-        if (std::abs(a - e) > 1e-9)
-            return ::testing::AssertionFailure()
-                   << "(" << actual.origin.x << ", " << actual.origin.y << ", " << actual.size.width << ", "
-                   << actual.size.height << ") is not (" << expected.origin.x << ", " << expected.origin.y
-                   << ", " << expected.size.width << ", " << expected.size.height << ")";
-    }
-    return ::testing::AssertionSuccess();
 }
 
 // The variant a theme gives a device of family: its preferred one where the family has it, else the
