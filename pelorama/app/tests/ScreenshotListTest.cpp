@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QUndoStack>
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -239,6 +240,57 @@ TEST_F(ScreenshotListTest, ARowShowsItsPictureOnBlackWithAWhiteBorderAndAShadowB
     const QColor plain = at(1, frame->midY());
     EXPECT_EQ(at(frame->midX(), 2), plain);
     EXPECT_LT(at(frame->midX(), frame->maxY() + 0.5).lightness(), plain.lightness());
+}
+
+// A tall canvas's thumbnail is 56.25 by 100 points (1242 by 2208 fitted into 150 by 100). In a cell of 200
+// by 112 points it is fitted into the cell inset by 6, (6, 6, 188, 100): 56.25 by 100 centred at
+// x = 6 + (188 - 56.25) / 2 = 71.875, rounded outwards to whole points, (71, 6, 58, 100). The white border
+// lies along the inside of that frame, the picture within it.
+TEST_F(ScreenshotListTest, ATallThumbnailIsCentredInItsCellWithTheBorderHuggingIt)
+{
+    using app::ScreenshotListDelegate;
+    view->resize(view->width() - view->viewport()->width() + 200 + 2 * ScreenshotListDelegate::sideMargin,
+                 view->height());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->viewport()->width() == 208; }));
+    screenshots[0]->setSize({1242, 2208});
+    screenshots[0]->setBackgroundType(model::BackgroundType::solid);
+    screenshots[0]->setSolidBackgroundColor(graphics::Color{1, 0, 0, 1});
+    selection.setScreenshot(screenshots[4]);
+    ASSERT_TRUE(showChanges());
+    const QRect cell =
+        view->visualRect(model->index(0))
+            .adjusted(ScreenshotListDelegate::sideMargin, 0, -ScreenshotListDelegate::sideMargin, 0);
+    ASSERT_EQ(cell.size(), QSize(200, 112));
+    const QImage shown = view->viewport()->grab().toImage();
+    // The colour of the pixel holding the point (x, y) of the cell, y down.
+    const auto at = [&](double x, double y) {
+        const double ratio = shown.devicePixelRatio();
+        return shown
+            .pixelColor(int(std::floor((cell.left() + x) * ratio)), int(std::floor((cell.top() + y) * ratio)))
+            .name(QColor::HexArgb)
+            .toStdString();
+    };
+    const std::string white = "#ffffffff", red = "#ffff0000";
+    const struct
+    {
+        const char* edge;
+        QPointF border; // within the frame's outermost point
+        QPointF inside; // one point further in
+    } edges[] = {
+        {"left", {71.5, 56}, {72.5, 56}},
+        {"right", {128.5, 56}, {127.5, 56}},
+        {"top", {100, 6.5}, {100, 7.5}},
+        {"bottom", {100, 105.5}, {100, 104.5}},
+    };
+    for (const auto& edge : edges) {
+        EXPECT_EQ(at(edge.border.x(), edge.border.y()), white) << edge.edge;
+        EXPECT_EQ(at(edge.inside.x(), edge.inside.y()), red) << edge.edge;
+    }
+    // Beside the frame, at either side, neither the border nor the picture.
+    for (const double x : {70.5, 129.5}) {
+        EXPECT_NE(at(x, 56), white) << x;
+        EXPECT_NE(at(x, 56), red) << x;
+    }
 }
 
 // A list far longer than the screen: the rows scrolled to show their pictures, render state is kept for

@@ -2,8 +2,6 @@
 
 #include "tessaline/Shared/MarkupParser.h"
 
-#include <cmath>
-
 namespace pelorama::model {
 
 graphics::AttributedString styledCaptionText(const QString& text, const graphics::Font& font,
@@ -31,11 +29,6 @@ double captionTextY(const graphics::Rect& rect, double textHeight, VerticalAlign
         break;
     }
     return rect.maxY() - textHeight;
-}
-
-double directionalShadowLength(graphics::Size canvasSize, double depth)
-{
-    return depth * std::hypot(canvasSize.width, canvasSize.height);
 }
 
 } // namespace pelorama::model

@@ -26,8 +26,4 @@ double captionTextHeight(const graphics::AttributedString& text, double width);
 // than rect overhangs below, above or on both sides respectively.
 double captionTextY(const graphics::Rect& rect, double textHeight, VerticalAlignment alignment);
 
-// The length of a directional shadow on a canvas of canvasSize: depth is a fraction of the canvas's
-// diagonal, so the shadow does not change with the render scale.
-double directionalShadowLength(graphics::Size canvasSize, double depth);
-
 } // namespace pelorama::model

@@ -333,7 +333,6 @@ TEST(TextRendering, PlacesTheTextBoxByTheVerticalAlignment)
 
     const TextMask mask{nullptr, {404, 64}};
     EXPECT_EQ(mask.imageRect(100, 440), graphics::Rect(98, 438, 404, 64));
-    EXPECT_NEAR(directionalShadowLength({1242, 2208}, 0.5), 1266.7, 0.05);
 }
 
 TEST_F(CaptionRendererTest, DrawsItsLinesWhereTheVerticalAlignmentPutsThem)

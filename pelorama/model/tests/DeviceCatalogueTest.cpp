@@ -59,6 +59,36 @@ TEST(DeviceCatalogue, FamilyAcceptsItsDisplaySizesEitherWayRound)
     EXPECT_FALSE(empty.isValidDisplaySize({0, 0}));
 }
 
+// The resolution a device image's warning asks for: the screen's size in landscape form.
+TEST(DeviceCatalogue, EachVariantSuggestsItsScreensResolutionLongSideFirst)
+{
+    const struct
+    {
+        const char* family;
+        const char* model; // the start of the variants' names
+        Size resolution;
+    } models[] = {
+        {"iPhone", "iPhone 7 ", {1334, 750}}, {"iPhone", "iPhone SE ", {1136, 640}},
+        {"iPad", "iPad ", {2048, 1536}},      {"MacBook", "MacBook ", {2880, 1800}},
+        {"iMac", "iMac", {2560, 1440}},
+    };
+    std::size_t checked = 0;
+    for (const DeviceFamily& family : DeviceFamily::all()) {
+        for (const DeviceVariant& variant : family.variants()) {
+            for (const auto& model : models) {
+                if (family.identifier() != QLatin1String(model.family) ||
+                    !variant.name().startsWith(QLatin1String(model.model)))
+                    continue;
+                EXPECT_EQ(variant.suggestedResolution(), model.resolution)
+                    << variant.identifier().toStdString();
+                ++checked;
+            }
+        }
+    }
+    // Every one of the 30 variants, each once.
+    EXPECT_EQ(checked, 30u);
+}
+
 // Documents store the family and variant identifiers ("deviceFamily", "deviceVariant") and templates name
 // them: the catalogue keeps every one of them, in this order, with its screen inside the frame picture.
 TEST(DeviceCatalogue, HoldsTheStoredFamiliesAndVariantsInOrder)

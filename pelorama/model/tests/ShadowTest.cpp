@@ -42,6 +42,32 @@ TEST_F(ShadowTest, ADropShadowFallsAlongTheAngleScaledToThePixels)
     EXPECT_EQ(right.blurRadius, 20);
 }
 
+// The depth setting is a fraction of the canvas's diagonal: the length drawing hands the directional shadow.
+TEST(ShadowSettings, ADirectionalShadowIsItsDepthTimesTheCanvasDiagonal)
+{
+    const struct
+    {
+        graphics::Size canvas;
+        double depth;
+        double length;
+        double tolerance;
+    } cases[] = {
+        // 0.5 x sqrt(1242^2 + 2208^2) = 0.5 x sqrt(6417828), given to a tenth of a point.
+        {{1242, 2208}, 0.5, 1266.7, 0.05},
+        // A 3-4-5 triangle: the diagonal is 500.
+        {{300, 400}, 1.0, 500, 0},
+        {{300, 400}, 0.1, 50, 1e-12},
+        {{300, 400}, 0, 0, 0},
+    };
+    for (const auto& test : cases) {
+        ShadowSettings settings;
+        settings.type = ShadowType::directional;
+        settings.depth = test.depth;
+        EXPECT_NEAR(settings.directionalLength(test.canvas), test.length, test.tolerance)
+            << test.canvas.width << "x" << test.canvas.height << " at " << test.depth;
+    }
+}
+
 TEST_F(ShadowTest, DepthPlaysNoPartInADropShadowNorDistanceInTheOthers)
 {
     TextRect* text = TextRect::insertInto(*stack.context);

@@ -1,3 +1,4 @@
+#include "NearRect.h"
 #include "TestStore.h"
 #include "model/devices/DeviceFamily.h"
 #include "model/devices/DeviceVariant.h"
@@ -36,22 +37,6 @@ Placed place(TestStore& store, const Template& item)
             placed.captions.push_back(caption);
     }
     return placed;
-}
-
-::testing::AssertionResult near(const graphics::Rect& actual, const graphics::Rect& expected)
-{
-    const double values[][2] = {{actual.origin.x, expected.origin.x},
-                                {actual.origin.y, expected.origin.y},
-                                {actual.size.width, expected.size.width},
-                                {actual.size.height, expected.size.height}};
-    for (const auto& [a, e] : values) {
-        if (std::abs(a - e) > 1e-9)
-            return ::testing::AssertionFailure()
-                   << "(" << actual.origin.x << ", " << actual.origin.y << ", " << actual.size.width << ", "
-                   << actual.size.height << ") is not (" << expected.origin.x << ", " << expected.origin.y
-                   << ", " << expected.size.width << ", " << expected.size.height << ")";
-    }
-    return ::testing::AssertionSuccess();
 }
 
 } // namespace

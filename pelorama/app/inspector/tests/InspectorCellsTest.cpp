@@ -101,6 +101,19 @@ TEST(InspectorEditorsTest, TheWarningShowsItsMessageAsMarkupOneWay)
     tessaline::MarkupLabel* label = cell.messageLabel();
     EXPECT_EQ(label->markupStringValue(),
               "Warning: for best results please use a screenshot that matches the resolution of the device.");
+    // Only the words between double asterisks are bold: "Warning:", and the sizes the device asks for.
+    property.setMessage(property.message() + " (**1334** by **750** pixels)");
+    const QString shown = label->markupStringValue();
+    ASSERT_TRUE(shown.endsWith("device. (1334 by 750 pixels)"));
+    const qsizetype width = shown.indexOf("1334"), height = shown.indexOf("750 pixels");
+    for (qsizetype index = 0; index < shown.size(); ++index) {
+        const bool bold = index < qsizetype(sizeof "Warning:" - 1) || (index >= width && index < width + 4) ||
+                          (index >= height && index < height + 3);
+        const std::optional<graphics::Font> font =
+            label->attributedStringValue().attributesAt(int(index)).font;
+        ASSERT_TRUE(font) << index;
+        EXPECT_EQ(font->isBold(), bold) << index << " " << shown.at(index).toLatin1();
+    }
 
     property.setMessage("Now **this**");
     EXPECT_EQ(label->markupStringValue(), "Now this");
