@@ -11,10 +11,10 @@
 //
 // Why by hand: Qt's pixel arithmetic is not the same on every x86-64 processor. convertToFormat(),
 // scaled(), smooth transforms and QPainter's compositing take vector paths chosen by the processor, and
-// some round differently from the others: un-premultiplying every value at every alpha with
-// convertToFormat() gives 6.6% other bytes on one Xeon than under an emulated Haswell. An input made
-// with them holds other bytes on another machine, and so does everything made from it: a hash pinned on
-// one machine then fails on the next. These images hold the same bytes everywhere.
+// some round differently from the others: un-premultiplying every level at every alpha with
+// convertToFormat() gives other values for hundreds of them on one Xeon than on an emulated Haswell. An
+// input made with them holds other bytes on another machine, and so does everything made from it: a hash
+// pinned on one machine then fails on the next. These images hold the same bytes everywhere.
 namespace testsupport {
 
 // A straight colour and its alpha, each 0 to 255.
