@@ -74,21 +74,24 @@ function(pelorama_add_library name)
     target_link_libraries(${name} PUBLIC ${ARG_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
 endfunction()
 
-# pelorama_add_test(name SOURCES ... LIBS ... [DRAG_SUITES suite ...])
+# pelorama_add_test(name SOURCES ... LIBS ... [DRAG_SUITES suite ...] [PINNED test ...])
 # One GoogleTest program per library; every test runs headless. The offscreen platform ends every drag
 # at once, so the suites named in DRAG_SUITES, which drag through Qt's own drag loop as a user does, run
 # on the minimal platform, which runs that loop.
+#
+# The tests named in PINNED ("Suite.Test") hold what they make to its bytes. They are labelled "pinned"
+# and run through testsupport/run-test, which runs them under the emulator PELORAMA_TEST_EMULATOR names
+# when it is set: scripts/test runs them once more on an emulated processor (see the README).
 function(pelorama_add_test name)
     if(NOT PELORAMA_BUILD_TESTS)
         return()
     endif()
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;DRAG_SUITES" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;DRAG_SUITES;PINNED" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     pelorama_warnings(${name})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
     # The main functions' shared part (testsupport/HeadlessTests.h).
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/testsupport)
-    set(_offscreen_filter "*")
     # The TSan build reports only races in our code (see tsan-suppressions.txt), the ASan build only
     # leaks of ours (see lsan-suppressions.txt).
     set(_sanitizer_environment)
@@ -99,21 +102,39 @@ function(pelorama_add_test name)
         set(_sanitizer_environment ENVIRONMENT_MODIFICATION
             "LSAN_OPTIONS=string_append: suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan-suppressions.txt")
     endif()
+    # The tests run on the offscreen platform are those no other run takes.
+    set(_elsewhere ${ARG_PINNED})
     if(ARG_DRAG_SUITES)
         list(TRANSFORM ARG_DRAG_SUITES APPEND ".*" OUTPUT_VARIABLE _drag_patterns)
         list(JOIN _drag_patterns ":" _drag_filter)
-        set(_offscreen_filter "-${_drag_filter}")
+        list(APPEND _elsewhere ${_drag_patterns})
         gtest_discover_tests(${name}
             TEST_FILTER "${_drag_filter}"
             PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=minimal" TIMEOUT 120 ${_sanitizer_environment}
             DISCOVERY_TIMEOUT 60
             DISCOVERY_MODE PRE_TEST)
     endif()
+    set(_offscreen_filter "*")
+    if(_elsewhere)
+        list(JOIN _elsewhere ":" _offscreen_filter)
+        set(_offscreen_filter "-${_offscreen_filter}")
+    endif()
     gtest_discover_tests(${name}
         TEST_FILTER "${_offscreen_filter}"
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120 ${_sanitizer_environment}
         DISCOVERY_TIMEOUT 60
         DISCOVERY_MODE PRE_TEST)
+    foreach(_test IN LISTS ARG_PINNED)
+        add_test(NAME ${_test}
+            COMMAND ${PROJECT_SOURCE_DIR}/cmake/testsupport/run-test $<TARGET_FILE:${name}> --gtest_filter=${_test})
+        # A name that matches no test of the program fails rather than passing with nothing run.
+        set_tests_properties(${_test} PROPERTIES
+            LABELS pinned
+            ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+            TIMEOUT 120
+            FAIL_REGULAR_EXPRESSION "\\[  PASSED  \\] 0 tests"
+            ${_sanitizer_environment})
+    endforeach()
 endfunction()
 
 # pelorama_add_benchmark(name SOURCES ... LIBS ... [INCLUDES ...])

@@ -1,5 +1,6 @@
 #include "document/ExportJob.h"
 
+#include "ExactImages.h"
 #include "TestDocument.h"
 #include "document/ExportFileNames.h"
 #include "document/ExportPlan.h"
@@ -13,7 +14,6 @@
 #include "model/rendering/RenderPool.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -303,12 +303,12 @@ TEST_F(ExportJobTest, WorkersRenderWhatTheDocumentShows)
 {
     model::Screenshot& filled = m_document.addFilledScreenshot("Filled", 0);
     add("Plain");
-    const QImage expected = model::ExportPicture::render(model::DetachedCanvas(filled.makeCanvas()))
-                                .convertToFormat(QImage::Format_ARGB32);
+    const QImage expected =
+        testsupport::straightImage(model::ExportPicture::render(model::DetachedCanvas(filled.makeCanvas())));
 
     EXPECT_EQ(exportAll(m_document, m_directory.path()).alert, std::nullopt);
 
-    EXPECT_EQ(QImage(m_directory.filePath("Filled.png")).convertToFormat(QImage::Format_ARGB32), expected);
+    EXPECT_EQ(testsupport::straightImage(QImage(m_directory.filePath("Filled.png"))), expected);
 }
 
 // With several languages every screenshot is written once per language, into a folder named by its code,
@@ -331,11 +331,11 @@ TEST_F(ExportJobTest, EachLanguageIsWrittenIntoAFolderOfItsOwn)
                                                     {{12, 0}, {30, 40}}, model::FillMode::stretch);
     model::DrawableMapping::insert(above, greeting, context);
     const auto rendered = [&](const QString& language) {
-        return model::ExportPicture::render(model::DetachedCanvas(greeting.makeCanvas(), language))
-            .convertToFormat(QImage::Format_ARGB32);
+        return testsupport::straightImage(
+            model::ExportPicture::render(model::DetachedCanvas(greeting.makeCanvas(), language)));
     };
     const auto written = [&](const QString& file) {
-        return QImage(m_directory.filePath(file)).convertToFormat(QImage::Format_ARGB32);
+        return testsupport::straightImage(QImage(m_directory.filePath(file)));
     };
 
     const Exported exported = exportAll(m_document, m_directory.path());
@@ -532,11 +532,15 @@ TEST_F(ExportJobTest, AJobDeletedWhileItRendersWritesNothingMore)
         << "a file rendered after the job was deleted was left beside its name";
 }
 
-// The files an export writes are pinned to the byte: a faster road to them must give the same files. A
-// filled screenshot (a caption, a picture and a device) opaque, over a clear background, and stretched to
-// a built-in output size; each is exported alone and as part of a document.
-TEST_F(ExportJobTest, ExportedFilesKeepTheirBytes)
+// The files an export writes hold its renders, whichever way they are written: Export All and exporting a
+// screenshot alone write the same bytes, which decode to the pixels the screenshot renders to (each
+// un-premultiplied to the nearest level). The renders go through Qt's painting, which rounds differently
+// on different processors, so the files' bytes are not pinned; some of their pixels are, to two levels:
+// the background, the picture on the device's screen and the device's frame. A filled screenshot opaque,
+// over a clear background, and stretched to a built-in output size.
+TEST_F(ExportJobTest, ExportedFilesHoldTheirRendersWhicheverWayTheyAreWritten)
 {
+    using testsupport::Rgba;
     const auto filled = [&](const QString& name, graphics::Size size, graphics::Color background) {
         model::Screenshot& screenshot =
             m_document.addFilledScreenshot(name, m_document.count<model::Screenshot>());
@@ -545,29 +549,53 @@ TEST_F(ExportJobTest, ExportedFilesKeepTheirBytes)
         screenshot.setSolidBackgroundColor(background);
         return &screenshot;
     };
+    struct Sample
+    {
+        QPoint at;
+        Rgba colour;
+    };
+    const Rgba picture{200, 30, 60, 255};
     const struct
     {
         model::Screenshot* screenshot;
-        const char* sha256;
+        QSize size;
+        std::vector<Sample> samples;
     } cases[] = {
         {filled("Opaque", {240, 180}, {0.2, 0.4, 0.9, 1}),
-         "0b4895610bd3b3c4a7d7107753e7eabe04ffc2ae3504c70545cb871d2add2ab0"},
+         {240, 180},
+         {{{200, 90}, {51, 102, 230, 255}}, {{40, 90}, picture}, {{110, 10}, {41, 41, 44, 255}}}},
         {filled("Clear", {240, 180}, {0, 0, 0, 0}),
-         "0d2cfe9d64a437ccbc36052b4c71f964efdc2885d1e8c0a7fa301e19fda0a923"},
+         {240, 180},
+         {{{200, 90}, {0, 0, 0, 0}}, {{40, 90}, picture}, {{105, 170}, {29, 29, 32, 255}}}},
         {filled("Stretched", {750, 1334}, {1, 0.5, 0, 1}),
-         "58c24d49e2e194c1a93eeb4409e63ec4a2790649154e0b2def9da3bfc965bad3"},
+         {1242, 2208},
+         {{{600, 600}, {255, 128, 0, 255}}, {{50, 2100}, picture}, {{170, 2000}, {39, 39, 42, 255}}}},
     };
-    const auto hashOf = [](const QString& path) {
+    const auto bytesOf = [](const QString& path) {
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-        return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex().toStdString();
+        return file.readAll();
     };
     EXPECT_EQ(exportAll(m_document, m_directory.path()).alert, std::nullopt);
     for (const auto& test : cases) {
         SCOPED_TRACE(test.screenshot->name().toStdString());
-        EXPECT_EQ(hashOf(m_directory.filePath(test.screenshot->name() + ".png")), test.sha256);
+        const QByteArray written = bytesOf(m_directory.filePath(test.screenshot->name() + ".png"));
         const QString alone = m_directory.filePath("alone.png");
         EXPECT_EQ(exportOne(*test.screenshot, alone), std::nullopt);
-        EXPECT_EQ(hashOf(alone), test.sha256);
+        EXPECT_EQ(bytesOf(alone), written);
+
+        const QImage decoded = QImage::fromData(written, "PNG");
+        ASSERT_EQ(decoded.size(), test.size);
+        EXPECT_EQ(testsupport::straightImage(decoded),
+                  testsupport::straightImage(
+                      model::ExportPicture::render(model::DetachedCanvas(test.screenshot->makeCanvas()))));
+        for (const Sample& sample : test.samples) {
+            const Rgba colour = testsupport::straightPixel(decoded, sample.at.x(), sample.at.y());
+            const int off =
+                std::max({std::abs(colour.r - sample.colour.r), std::abs(colour.g - sample.colour.g),
+                          std::abs(colour.b - sample.colour.b), std::abs(colour.a - sample.colour.a)});
+            EXPECT_LE(off, 2) << "at " << sample.at.x() << ", " << sample.at.y() << ": " << colour.r << ' '
+                              << colour.g << ' ' << colour.b << ' ' << colour.a;
+        }
     }
 }

@@ -1,5 +1,7 @@
 #include "graphics/PngWriter.h"
 
+#include "ExactImages.h"
+
 #include <QCryptographicHash>
 #include <QFile>
 #include <QLinearGradient>
@@ -13,23 +15,9 @@
 #include <zlib.h>
 
 using graphics::PngWriter;
+using testsupport::noiseImage;
 
 namespace {
-
-// Premultiplied pixels of every kind: opaque, clear, and partly transparent colours.
-QImage randomImage(int width, int height, QImage::Format format, unsigned seed, bool withAlpha = true)
-{
-    std::mt19937 random(seed);
-    QImage image(width, height, QImage::Format_RGBA8888);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const int alpha = withAlpha ? int(random() % 3 == 0 ? 255 : random() % 256) : 255;
-            image.setPixelColor(x, y,
-                                QColor(int(random() % 256), int(random() % 256), int(random() % 256), alpha));
-        }
-    }
-    return image.convertToFormat(format);
-}
 
 QImage decodeWithLibpng(const QByteArray& png)
 {
@@ -111,8 +99,8 @@ QByteArray inflatedImageData(const std::vector<Chunk>& chunks)
     return out;
 }
 
-// Checks that png holds image: decoded by Qt and by libpng to the same straight pixels, which
-// premultiplied again give the image's own.
+// Checks that png holds image: decoded by Qt and by libpng to the same straight pixels, the image's own
+// un-premultiplied to the nearest level.
 void expectHolds(const QByteArray& png, const QImage& image)
 {
     ASSERT_FALSE(png.isEmpty());
@@ -121,11 +109,8 @@ void expectHolds(const QByteArray& png, const QImage& image)
     ASSERT_EQ(byQt.size(), image.size());
     ASSERT_EQ(byLibpng.size(), image.size());
     EXPECT_EQ(byQt, byLibpng);
-    const bool premultiplied = image.format() == QImage::Format_RGBA8888_Premultiplied ||
-                               image.format() == QImage::Format_ARGB32_Premultiplied;
-    const QImage expected = image.convertToFormat(premultiplied ? QImage::Format_RGBA8888_Premultiplied
-                                                                : QImage::Format_RGBA8888);
-    EXPECT_EQ(byLibpng.convertToFormat(expected.format()), expected);
+    const QImage pixels = image.depth() == 32 ? image : image.convertToFormat(QImage::Format_RGBA8888);
+    EXPECT_EQ(byLibpng, testsupport::straightImage(pixels));
 }
 
 // An app capture: a title bar, rows of text, a grainy photo, more text and a tab bar.
@@ -208,15 +193,6 @@ QImage screenshotLikeImage(int width, int height, bool transparent)
     return image;
 }
 
-// A transparent screenshot in the middle of a larger clear canvas.
-QImage clearAllRound()
-{
-    QImage image(1100, 1800, QImage::Format_RGBA8888_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter(&image).drawImage(QPoint(300, 450), screenshotLikeImage(700, 1000, true));
-    return image;
-}
-
 // The size libpng gives the image at zlib level 6 (the usual encoders' level) with its adaptive filters.
 qsizetype libpngLevel6Size(const QImage& image)
 {
@@ -269,12 +245,12 @@ TEST(GraphicsTest, PngRoundTripsEveryPixel)
     const Case cases[] = {
         {"one pixel, partly transparent", onePixel},
         {"fully transparent", clear},
-        {"odd size, premultiplied RGBA", randomImage(37, 23, QImage::Format_RGBA8888_Premultiplied, 1)},
-        {"odd size, premultiplied ARGB", randomImage(29, 31, QImage::Format_ARGB32_Premultiplied, 2)},
-        {"straight RGBA", randomImage(17, 5, QImage::Format_RGBA8888, 3)},
-        {"straight ARGB", randomImage(5, 17, QImage::Format_ARGB32, 4)},
-        {"opaque", randomImage(41, 3, QImage::Format_RGBA8888_Premultiplied, 5, false)},
-        {"no alpha channel", randomImage(3, 41, QImage::Format_RGB32, 6, false)},
+        {"odd size, premultiplied RGBA", noiseImage({37, 23}, QImage::Format_RGBA8888_Premultiplied, 1)},
+        {"odd size, premultiplied ARGB", noiseImage({29, 31}, QImage::Format_ARGB32_Premultiplied, 2)},
+        {"straight RGBA", noiseImage({17, 5}, QImage::Format_RGBA8888, 3)},
+        {"straight ARGB", noiseImage({5, 17}, QImage::Format_ARGB32, 4)},
+        {"opaque", noiseImage({41, 3}, QImage::Format_RGBA8888_Premultiplied, 5, true)},
+        {"no alpha channel", noiseImage({3, 41}, QImage::Format_RGB32, 6, true)},
         {"another format", grey},
     };
     for (const Case& test : cases) {
@@ -297,9 +273,9 @@ TEST(GraphicsTest, PngRoundTripsImagesOfEveryShapeAndContent)
         // Rows of 3,001 bytes: 87 to a strip, the last strip shorter.
         {"strips of uneven height", screenshotLikeImage(1000, 1300, false)},
         {"with transparency", halfClear},
-        {"one pixel high", randomImage(9000, 1, QImage::Format_RGBA8888_Premultiplied, 20)},
-        {"one pixel wide", randomImage(1, 5000, QImage::Format_ARGB32_Premultiplied, 21)},
-        {"noise over many strips", randomImage(800, 700, QImage::Format_RGBA8888_Premultiplied, 22, false)},
+        {"one pixel high", noiseImage({9000, 1}, QImage::Format_RGBA8888_Premultiplied, 20)},
+        {"one pixel wide", noiseImage({1, 5000}, QImage::Format_ARGB32_Premultiplied, 21)},
+        {"noise over many strips", noiseImage({800, 700}, QImage::Format_RGBA8888_Premultiplied, 22, true)},
         {"flat colour over many strips", flat},
     };
     for (const Case& test : cases) {
@@ -370,8 +346,18 @@ TEST(GraphicsTest, PngUnpremultipliesEveryColourAtEveryAlpha)
     }
     const QImage decoded = decodeWithLibpng(PngWriter::encode(image));
     ASSERT_EQ(decoded.size(), image.size());
-    EXPECT_EQ(decoded.convertToFormat(QImage::Format_RGBA8888_Premultiplied), image);
-    // Clear pixels keep no colour.
+    EXPECT_EQ(decoded, testsupport::straightImage(image));
+    // Premultiplied again, every value comes back; clear pixels keep no colour.
+    int changed = 0;
+    for (int alpha = 0; alpha < 256; ++alpha) {
+        for (int value = 0; value < 256; ++value) {
+            const quint8* stored = decoded.constScanLine(alpha) + 4 * value;
+            const quint8* original = image.constScanLine(alpha) + 4 * value;
+            for (int channel = 0; channel < 3; ++channel)
+                changed += testsupport::premultipliedLevel(stored[channel], alpha) != original[channel];
+        }
+    }
+    EXPECT_EQ(changed, 0);
     EXPECT_EQ(decoded.pixel(255, 0), 0u);
 }
 
@@ -381,9 +367,9 @@ TEST(GraphicsTest, PngStoresOpaqueImagesWithoutAlpha)
         const std::vector<Chunk> chunks = chunksOf(PngWriter::encode(image));
         return chunks.empty() ? -1 : int(quint8(chunks.front().data[9]));
     };
-    EXPECT_EQ(colorType(randomImage(6, 6, QImage::Format_RGBA8888_Premultiplied, 7, false)), 2);
-    EXPECT_EQ(colorType(randomImage(6, 6, QImage::Format_RGBA8888_Premultiplied, 8)), 6);
-    QImage almost = randomImage(6, 6, QImage::Format_ARGB32_Premultiplied, 9, false);
+    EXPECT_EQ(colorType(noiseImage({6, 6}, QImage::Format_RGBA8888_Premultiplied, 7, true)), 2);
+    EXPECT_EQ(colorType(noiseImage({6, 6}, QImage::Format_RGBA8888_Premultiplied, 8)), 6);
+    QImage almost = noiseImage({6, 6}, QImage::Format_ARGB32_Premultiplied, 9, true);
     almost.setPixelColor(5, 5, QColor(0, 0, 0, 254));
     EXPECT_EQ(colorType(almost), 6);
 }
@@ -391,9 +377,9 @@ TEST(GraphicsTest, PngStoresOpaqueImagesWithoutAlpha)
 TEST(GraphicsTest, PngIsOneStreamOfWellFormedChunks)
 {
     // Wide rows make every row a strip of its own; the tall image is cut into several strips of rows.
-    const QImage images[] = {randomImage(70'000, 3, QImage::Format_RGBA8888_Premultiplied, 10),
-                             randomImage(640, 400, QImage::Format_ARGB32_Premultiplied, 11),
-                             randomImage(1, 1, QImage::Format_RGBA8888_Premultiplied, 12)};
+    const QImage images[] = {noiseImage({70'000, 3}, QImage::Format_RGBA8888_Premultiplied, 10),
+                             noiseImage({640, 400}, QImage::Format_ARGB32_Premultiplied, 11),
+                             noiseImage({1, 1}, QImage::Format_RGBA8888_Premultiplied, 12)};
     for (const QImage& image : images) {
         SCOPED_TRACE(image.width());
         const QByteArray png = PngWriter::encode(image);
@@ -424,7 +410,7 @@ TEST(GraphicsTest, PngWriteReplacesTheFileOnlyWhenDone)
     QTemporaryDir directory;
     ASSERT_TRUE(directory.isValid());
     const QString path = directory.filePath(QStringLiteral("Shot.png"));
-    const QImage image = randomImage(20, 10, QImage::Format_RGBA8888_Premultiplied, 13);
+    const QImage image = noiseImage({20, 10}, QImage::Format_RGBA8888_Premultiplied, 13);
     ASSERT_TRUE(PngWriter::write(image, path));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -443,35 +429,57 @@ TEST(GraphicsTest, PngWriteReplacesTheFileOnlyWhenDone)
 }
 
 // The writer's files are pinned to the byte, whatever the number of threads and however the strips are
-// handed out: a faster writer must give the same files.
+// handed out: a faster writer must give the same files. The inputs are made by exact arithmetic (see
+// ExactImages.h), their hashes pinned beside the files', so that a changed input shows as such.
 TEST(GraphicsTest, PngKeepsItsBytes)
 {
+    using testsupport::Background;
+    using testsupport::screenshotImage;
+    const auto clearAllRound = [](QImage::Format format) {
+        return screenshotImage({1100, 1800}, format, Background::clear, {300, 450, 100, 350});
+    };
     const struct
     {
         const char* name;
         QImage image;
+        const char* inputSha256;
         const char* sha256;
     } cases[] = {
-        {"opaque", screenshotLikeImage(1000, 1300, false),
-         "7dfd068901977dc36bcaef6b0076160c844eec0a46770a8a079f866281ba7673"},
-        {"with transparency", screenshotLikeImage(700, 1300, true),
-         "b88642a27b89623e95d784328e305ce8a7a95c3ce6b24a98922d5b359eb30580"},
-        {"native words",
-         screenshotLikeImage(640, 480, true).convertToFormat(QImage::Format_ARGB32_Premultiplied),
-         "fb616e2c49a1d98408cf06cc58534f257a56efd43752c11ebac423c8eeb67c24"},
-        {"noise", randomImage(300, 200, QImage::Format_RGBA8888_Premultiplied, 23),
-         "5b45c4229890ee6b7b2e5aafb2a499606372dfe9748896f791fd96cdb87c9d6d"},
+        {"opaque", screenshotImage({1000, 1300}),
+         "8d29241e2b5a3c5d5a3c8ea9ea402a77df23c0513c546aeaaf642ff53f86cdbb",
+         "159e58ab42829f40ddedb83860ac0db9f0d90247b12c38157fadec95bc481b19"},
+        {"with transparency",
+         screenshotImage({700, 1300}, QImage::Format_RGBA8888_Premultiplied, Background::clear),
+
+         "a66a3a9c5642fc4bb75038418c906c41f4fff0e2c6ae0ea51824c6e2ace48d73",
+         "69a158d3163ce65d0a332632ddee90e49100284f6caa048bb8a588272546524d"},
+        {"native words", screenshotImage({640, 480}, QImage::Format_ARGB32_Premultiplied, Background::clear),
+         "d36b42109abfb2235dc15825c5a64d4d716c0cd4a9886bc6a17779cca3cfd09d",
+         "df3876438bbc244b8ced7169b86b5615ab3ad6614e0a189ff0ec11c928084820"},
+        {"noise", noiseImage({300, 200}, QImage::Format_RGBA8888_Premultiplied, 23),
+         "32e082e7493452cf591eb218aef1fc4ec140f22a04c1c4e08fcbcb41beb39751",
+         "11b4b6771ec692041fb0b255f49ec97bef0243849c4b2e99c9651ca9c831b997"},
+        {"noise, straight native words", noiseImage({200, 150}, QImage::Format_ARGB32, 24),
+         "35c7f180432970d85dc3aa649dfebdf0420d9a13ee489d7be5df0298c87c16c9",
+         "df0219290e689f2d9d952a53e7033eb9907512f70bf8116864ec32306e7de67c"},
         // Whole strips of clear rows above and below, clear columns either side.
-        {"clear all round", clearAllRound(),
-         "23e4a046fa10c4d292c40df23e6f94609716042f802b8d72d8747a69e86886c0"},
-        {"clear all round, straight alpha", clearAllRound().convertToFormat(QImage::Format_RGBA8888),
-         "5fd45d114c147259d65173366b6559bf210e95f36612dea799e4b56fc976771a"},
+        {"clear all round", clearAllRound(QImage::Format_RGBA8888_Premultiplied),
+         "abb4425fac515f05a53f7cfb8c3c932f45673c625a3cfda48df87e6a5ae78868",
+         "94d518998d9f126909174e459f92d904ea75dbedf5a8bdbee1df9bc000dcca76"},
+        {"clear all round, straight alpha", clearAllRound(QImage::Format_RGBA8888),
+         "0d33415298bd1cb82d56109e694abefd0c3086fa229e98ccc9dbb2ee61d9e529",
+         "a2b3d3a18799b51f8f1d3724b0e9b8bcf5ca8dbdc885245538e5dd55ec4337cf"},
+    };
+    const auto sha256 = [](const QByteArray& bytes) {
+        return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().toStdString();
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
-        EXPECT_EQ(QCryptographicHash::hash(PngWriter::encode(test.image), QCryptographicHash::Sha256)
-                      .toHex()
-                      .toStdString(),
-                  test.sha256);
+        EXPECT_EQ(sha256(QByteArray::fromRawData(reinterpret_cast<const char*>(test.image.constBits()),
+                                                 test.image.sizeInBytes())),
+                  test.inputSha256);
+        const QByteArray png = PngWriter::encode(test.image);
+        EXPECT_EQ(sha256(png), test.sha256);
+        EXPECT_EQ(decodeWithLibpng(png), testsupport::straightImage(test.image));
     }
 }
