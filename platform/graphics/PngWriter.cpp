@@ -1,9 +1,8 @@
 #include "graphics/PngWriter.h"
 
 #include "foundation/ParallelFor.h"
-#include "graphics/PngRowFilter.h"
 #include "graphics/PngSource.h"
-#include "graphics/StripDeflater.h"
+#include "graphics/PngStripWorker.h"
 #include "graphics/VectorClones.h"
 
 #include <QSaveFile>
@@ -92,48 +91,6 @@ void appendChunk(QByteArray& out, const char* type, const QByteArray& data)
         out, libdeflate_crc32(libdeflate_crc32(0, type, 4), data.constData(), std::size_t(data.size())));
 }
 
-// What one thread keeps from strip to strip.
-class StripWorker
-{
-public:
-    explicit StripWorker(const PngSource& source)
-        : m_source(source)
-        , m_rows{std::vector<quint8>(std::size_t(source.rowBytes())),
-                 std::vector<quint8>(std::size_t(source.rowBytes()))}
-        , m_zeros(std::size_t(source.rowBytes()))
-    {}
-
-    // Filters and deflates rows [top, bottom).
-    CompressedStrip compress(int top, int bottom, bool last)
-    {
-        const qsizetype rowBytes = m_source.rowBytes();
-        const qsizetype length = qsizetype(bottom - top) * (rowBytes + 1);
-        m_filtered.resize(std::size_t(length));
-        // Rows alternate between the two buffers, so reading a row never overwrites the one above it.
-        const quint8* previous =
-            top > 0 ? m_source.readRow(top - 1, m_rows[std::size_t(top - 1) % 2].data()) : m_zeros.data();
-        for (int y = top; y < bottom; ++y) {
-            const quint8* current = m_source.readRow(y, m_rows[std::size_t(y) % 2].data());
-            PngRowFilter::apply(previous, current, rowBytes, m_source.channels,
-                                m_filtered.data() + qsizetype(y - top) * (rowBytes + 1));
-            previous = current;
-        }
-        CompressedStrip strip;
-        strip.data = m_deflater.deflate({m_filtered.data(), std::size_t(length)}, last);
-        strip.adler = libdeflate_adler32(1, m_filtered.data(), std::size_t(length));
-        strip.length = length;
-        return strip;
-    }
-
-private:
-    const PngSource& m_source;
-    std::array<std::vector<quint8>, 2> m_rows;
-    // The row above the first.
-    std::vector<quint8> m_zeros;
-    std::vector<quint8> m_filtered;
-    StripDeflater m_deflater;
-};
-
 QByteArray encodeSource(const PngSource& source, int threads, PngStrips* kept)
 {
     const QImage& image = source.image;
@@ -159,7 +116,7 @@ QByteArray encodeSource(const PngSource& source, int threads, PngStrips* kept)
     foundation::parallelFor(
         std::min(threads, strips),
         [&](int) {
-            std::optional<StripWorker> worker;
+            std::optional<PngStripWorker> worker;
             for (int strip = next++; strip < strips; strip = next++) {
                 const int top = strip * rowsPerStrip;
                 const int bottom = std::min(height, top + rowsPerStrip);
