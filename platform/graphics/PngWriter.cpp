@@ -1,6 +1,7 @@
 #include "graphics/PngWriter.h"
 
 #include "foundation/ParallelFor.h"
+#include "graphics/PngChunks.h"
 #include "graphics/PngSource.h"
 #include "graphics/PngStripWorker.h"
 #include "graphics/VectorClones.h"
@@ -24,18 +25,8 @@ namespace {
 // the end. A strip is deflated with no reference to the one before, which at this size costs about a
 // quarter of a percent.
 constexpr qsizetype stripBytes = 256 * 1024;
-// Deflate with a 32 KB window; the level hint says "default".
-constexpr std::array<char, 2> zlibHeader = {'\x78', '\x9c'};
 // Rows are cut into strips of whole rows; a single row longer than this is not worth supporting.
 constexpr qsizetype maximumRowBytes = qsizetype(1) << 30;
-
-constexpr std::array<char, 8> signature = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n'};
-
-enum class ColorType : quint8
-{
-    rgb = 2,
-    rgba = 6,
-};
 
 // A strip of the zlib stream, ready to go out as one IDAT chunk but for the stream's header, which the
 // first strip gets, and checksum, which the last strip gets once all are known.
@@ -74,21 +65,6 @@ GRAPHICS_VECTOR_CLONES bool clearRows(const QImage& image, int top, int bottom)
         }
     }
     return true;
-}
-
-void appendBigEndian(QByteArray& out, quint32 value)
-{
-    const char bytes[4] = {char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
-    out.append(bytes, 4);
-}
-
-void appendChunk(QByteArray& out, const char* type, const QByteArray& data)
-{
-    appendBigEndian(out, quint32(data.size()));
-    out.append(type, 4);
-    out.append(data);
-    appendBigEndian(
-        out, libdeflate_crc32(libdeflate_crc32(0, type, 4), data.constData(), std::size_t(data.size())));
 }
 
 QByteArray encodeSource(const PngSource& source, int threads, PngStrips* kept)
@@ -150,35 +126,7 @@ QByteArray encodeSource(const PngSource& source, int threads, PngStrips* kept)
     if (kept) {
         *kept = PngStrips{image, source.channels, compressed};
     }
-    compressed.front().data.prepend(zlibHeader.data(), qsizetype(zlibHeader.size()));
-
-    // The stream ends with the checksum of all its bytes, joined from the strips' own.
-    uLong adler = adler32(0, nullptr, 0);
-    qsizetype total = 0;
-    for (const CompressedStrip& strip : compressed) {
-        adler = adler32_combine(adler, strip.adler, z_off_t(strip.length));
-        total += strip.data.size() + 12;
-    }
-    CompressedStrip& last = compressed.back();
-    const char checksum[4] = {char(adler >> 24), char(adler >> 16), char(adler >> 8), char(adler)};
-    last.data.append(checksum, 4);
-
-    QByteArray header;
-    appendBigEndian(header, quint32(image.width()));
-    appendBigEndian(header, quint32(height));
-    // 8 bits per sample, the color type, deflate, adaptive filtering, no interlacing.
-    const char format[5] = {8, char(source.channels == 4 ? ColorType::rgba : ColorType::rgb), 0, 0, 0};
-    header.append(format, 5);
-
-    QByteArray png;
-    png.reserve(total + 64);
-    png.append(signature.data(), qsizetype(signature.size()));
-    appendChunk(png, "IHDR", header);
-    for (const CompressedStrip& strip : compressed) {
-        appendChunk(png, "IDAT", strip.data);
-    }
-    appendChunk(png, "IEND", {});
-    return png;
+    return PngChunks::file(image.width(), height, source.channels, std::move(compressed));
 }
 
 QByteArray encodeImage(const QImage& image, PngStrips* kept)
