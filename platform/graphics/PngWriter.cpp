@@ -1,22 +1,17 @@
 #include "graphics/PngWriter.h"
 
 #include "foundation/ParallelFor.h"
+#include "graphics/ImageRows.h"
 #include "graphics/PngChunks.h"
 #include "graphics/PngSource.h"
 #include "graphics/PngStripWorker.h"
-#include "graphics/VectorClones.h"
 
 #include <QSaveFile>
 #include <algorithm>
-#include <array>
 #include <atomic>
-#include <cstring>
-#include <libdeflate.h>
-#include <memory>
 #include <new>
 #include <optional>
 #include <vector>
-#include <zlib.h>
 
 namespace graphics {
 namespace {
@@ -31,41 +26,6 @@ constexpr qsizetype maximumRowBytes = qsizetype(1) << 30;
 // A strip of the zlib stream, ready to go out as one IDAT chunk but for the stream's header, which the
 // first strip gets, and checksum, which the last strip gets once all are known.
 using CompressedStrip = PngStrips::Strip;
-
-// Whether rows [top, bottom) of two images of one size and format hold the same pixels.
-bool sameRows(const QImage& a, const QImage& b, int top, int bottom)
-{
-    const auto rowBytes = std::size_t(a.width()) * std::size_t(a.depth() / 8);
-    for (int y = top; y < bottom; ++y) {
-        if (std::memcmp(a.constScanLine(y), b.constScanLine(y), rowBytes) != 0) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// Whether rows [top, bottom) hold only zero bytes: clear pixels, whatever the layout. Their samples are
-// zeros too, which every filter leaves as they are, and on such a tie the heuristic keeps a row
-// unfiltered: a strip of them filters to zeros whatever row lies above it.
-GRAPHICS_VECTOR_CLONES bool clearRows(const QImage& image, int top, int bottom)
-{
-    const auto rowBytes = std::size_t(image.width()) * std::size_t(image.depth() / 8);
-    // Checked in blocks a vector loop takes whole, stopping at the first block with a nonzero byte.
-    constexpr std::size_t block = 4096;
-    for (int y = top; y < bottom; ++y) {
-        const uchar* row = image.constScanLine(y);
-        for (std::size_t start = 0; start < rowBytes; start += block) {
-            uchar any = 0;
-            for (std::size_t i = start; i < std::min(rowBytes, start + block); ++i) {
-                any |= row[i];
-            }
-            if (any != 0) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
 
 QByteArray encodeSource(const PngSource& source, int threads, PngStrips* kept)
 {
@@ -84,6 +44,8 @@ QByteArray encodeSource(const PngSource& source, int threads, PngStrips* kept)
                           kept->source.format() == image.format() && kept->channels == source.channels &&
                           kept->strips.size() == std::size_t(strips);
     std::vector<CompressedStrip> compressed(static_cast<std::size_t>(strips));
+    // The samples of clear rows are zeros too, which every filter leaves as they are, and on such a tie
+    // the heuristic keeps a row unfiltered: a strip of them filters to zeros whatever row lies above it.
     // Every strip of clear rows but the last is the same strip of zeros: the first thread to meet one
     // deflates it, and the others, left empty, are filled in from it once all threads are done.
     std::atomic<bool> clearStripClaimed = false;
