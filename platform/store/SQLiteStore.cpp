@@ -3,7 +3,9 @@
 #include "foundation/Diagnostics.h"
 #include "store/EntityDescription.h"
 #include "store/ManagedObjectModel.h"
+#include "store/SQLiteStoreColumns.h"
 #include "store/SQLiteStoreFiles.h"
+#include "store/SQLiteStoreSchema.h"
 #include "store/ValueTransformer.h"
 
 #include <QFile>
@@ -19,6 +21,16 @@
 namespace store {
 
 namespace {
+
+using sqliteSchema::columnType;
+using sqliteSchema::createIndex;
+using sqliteSchema::createSchema;
+using sqliteSchema::createTables;
+using sqliteSchema::indexName;
+using sqliteSchema::joinTable;
+using sqliteSchema::quoted;
+using sqliteSchema::utf8;
+using sqliteSchema::writeModelVersion;
 
 // Raised inside a save to abandon its transaction with a message for the user.
 struct SaveFailure
@@ -42,76 +54,6 @@ public:
 
 private:
     SQLite::Statement& m_statement;
-};
-
-QString quoted(const QString& name)
-{
-    return '"' + QString(name).replace('"', "\"\"") + '"';
-}
-
-QString joinTable(const EntityDescription& entity, const RelationshipDescription& relationship)
-{
-    return "Z_" + entity.name() + "_" + relationship.name;
-}
-
-bool isStoredColumn(const AttributeDescription& attribute)
-{
-    return !attribute.isTransient && attribute.type != AttributeType::undefined;
-}
-
-QString columnType(AttributeType type)
-{
-    switch (type) {
-    case AttributeType::string:
-        return "TEXT";
-    case AttributeType::integer16:
-    case AttributeType::integer32:
-    case AttributeType::integer64:
-    case AttributeType::boolean:
-        return "INTEGER";
-    case AttributeType::floatingPoint:
-        return "REAL";
-    case AttributeType::binary:
-    case AttributeType::transformable:
-    case AttributeType::undefined:
-        return "BLOB";
-    }
-    return "BLOB";
-}
-
-std::string utf8(const QString& text)
-{
-    const QByteArray bytes = text.toUtf8();
-    return std::string(bytes.constData(), size_t(bytes.size()));
-}
-
-// Columns of a table in declaration order: the attributes that are stored, then to-one relationships.
-struct Columns
-{
-    std::vector<const AttributeDescription*> attributes;
-    std::vector<const RelationshipDescription*> toOne;
-    std::vector<const RelationshipDescription*> toMany;
-
-    // Without the attributes named in absent, whose columns the table lacks.
-    explicit Columns(const EntityDescription& entity, const QSet<QString>& absent = {})
-    {
-        for (const AttributeDescription& attribute : entity.attributes()) {
-            if (isStoredColumn(attribute) && !absent.contains(attribute.name))
-                attributes.push_back(&attribute);
-        }
-        for (const RelationshipDescription& relationship : entity.relationships())
-            (relationship.isToMany ? toMany : toOne).push_back(&relationship);
-    }
-
-    QStringList names() const
-    {
-        QStringList result;
-        for (const AttributeDescription* attribute : attributes)
-            result.append(attribute->name);
-        for (const RelationshipDescription* relationship : toOne)
-            result.append(relationship->name);
-        return result;
-    }
 };
 
 // The element at index, or a default one past the end.
@@ -275,66 +217,6 @@ bool isPlainTable(SQLite::Database& database, const QString& name)
            query.getColumn(1).getInt() == 0;
 }
 
-// The index of an indexed attribute's column; "Z_" keeps its name apart from the model's names.
-QString indexName(const EntityDescription& entity, const AttributeDescription& attribute)
-{
-    return "Z_" + entity.name() + "_" + attribute.name + "_INDEX";
-}
-
-void createIndex(SQLite::Database& database, const EntityDescription& entity,
-                 const AttributeDescription& attribute)
-{
-    database.exec(utf8("CREATE INDEX " + quoted(indexName(entity, attribute)) + " ON " +
-                       quoted(entity.name()) + " (" + quoted(attribute.name) + ")"));
-}
-
-// The table of entity with the indexes of its indexed attributes, and the tables of its to-many
-// relationships.
-void createTables(SQLite::Database& database, const EntityDescription& entity)
-{
-    const Columns columns(entity);
-    QStringList definitions{"Z_PK INTEGER PRIMARY KEY"};
-    for (const AttributeDescription* attribute : columns.attributes)
-        definitions.append(quoted(attribute->name) + " " + columnType(attribute->type));
-    for (const RelationshipDescription* relationship : columns.toOne)
-        definitions.append(quoted(relationship->name) + " INTEGER");
-    database.exec(utf8("CREATE TABLE " + quoted(entity.name()) + " (" + definitions.join(", ") + ")"));
-    for (const AttributeDescription* attribute : columns.attributes) {
-        if (attribute->isIndexed)
-            createIndex(database, entity, *attribute);
-    }
-    for (const RelationshipDescription* relationship : columns.toMany) {
-        const QString table = joinTable(entity, *relationship);
-        database.exec(
-            utf8("CREATE TABLE " + quoted(table) +
-                 " (Z_SOURCE INTEGER NOT NULL, Z_TARGET INTEGER NOT NULL, Z_ORDER INTEGER NOT NULL)"));
-        database.exec(
-            utf8("CREATE INDEX " + quoted(table + "_SOURCE") + " ON " + quoted(table) + " (Z_SOURCE)"));
-    }
-}
-
-void writeModelVersion(SQLite::Database& database, const ManagedObjectModel& model)
-{
-    database.exec("DELETE FROM Z_METADATA WHERE Z_KEY = 'modelVersion'");
-    SQLite::Statement metadata(database,
-                               "INSERT INTO Z_METADATA (Z_KEY, Z_VALUE) VALUES ('modelVersion', ?)");
-    metadata.bind(1, utf8(model.versionHash()));
-    metadata.exec();
-}
-
-void createSchema(SQLite::Database& database, const ManagedObjectModel& model, const QString& identifier)
-{
-    SQLite::Transaction transaction(database);
-    database.exec("CREATE TABLE Z_METADATA (Z_KEY TEXT PRIMARY KEY, Z_VALUE TEXT)");
-    SQLite::Statement metadata(database, "INSERT INTO Z_METADATA (Z_KEY, Z_VALUE) VALUES ('identifier', ?)");
-    metadata.bind(1, utf8(identifier));
-    metadata.exec();
-    writeModelVersion(database, model);
-    for (const EntityDescription* entity : model.entities())
-        createTables(database, *entity);
-    transaction.commit();
-}
-
 // The name of what (a table, view, index or trigger) takes name in the file's schema, if anything does.
 // SQLite takes names that differ only by the case of ASCII letters for the same name.
 std::optional<QString> nameInSchema(SQLite::Database& database, const QString& name)
@@ -403,7 +285,7 @@ std::optional<QString> schemaProblem(SQLite::Database& database, const ManagedOb
             return "it has no table for " + entity->name();
         }
         const QHash<QString, Column> present = tableColumns(database, entity->name());
-        const Columns columns(*entity);
+        const SQLiteStoreColumns columns(*entity);
         for (const QString& name : QStringList{"Z_PK"} + columns.names()) {
             if (present.contains(name))
                 continue;
@@ -636,7 +518,7 @@ Result<QList<StoreRow>> SQLiteStore::readRows(const EntityDescription& entity, c
 {
     if (m_absent.tables.contains(entity.name()))
         return QList<StoreRow>();
-    const Columns columns(entity, m_absent.columns.value(entity.name()));
+    const SQLiteStoreColumns columns(entity, m_absent.columns.value(entity.name()));
     const QStringList names = columns.names();
     QStringList selected{"Z_PK"};
     for (const QString& name : names)
@@ -824,8 +706,8 @@ Result<QList<PersistentStore::LongText>> SQLiteStore::textsLongerThan(const Enti
     QStringList tests;
     for (auto bound = bounds.begin(); bound != bounds.end(); ++bound) {
         const AttributeDescription* attribute = entity.attribute(bound.key());
-        if (!attribute || attribute->type != AttributeType::string || !isStoredColumn(*attribute) ||
-            absent.contains(bound.key()))
+        if (!attribute || attribute->type != AttributeType::string ||
+            !SQLiteStoreColumns::isStored(*attribute) || absent.contains(bound.key()))
             continue;
         attributes.append(bound.key());
         // length() counts the characters of a text where it lies; the text is never handed over.
@@ -861,7 +743,7 @@ void SQLiteStore::writeRows(const std::vector<EntityRow>& rows, bool insert)
     QHash<const EntityDescription*, std::shared_ptr<SQLite::Statement>> statements;
     for (const EntityRow& entry : rows) {
         const EntityDescription& entity = *entry.entity;
-        const Columns columns(entity);
+        const SQLiteStoreColumns columns(entity);
         const QStringList names = columns.names();
         std::shared_ptr<SQLite::Statement>& statement = statements[&entity];
         if (!statement) {
