@@ -22,15 +22,11 @@ namespace store {
 
 namespace {
 
-using sqliteSchema::columnType;
-using sqliteSchema::createIndex;
 using sqliteSchema::createSchema;
-using sqliteSchema::createTables;
 using sqliteSchema::indexName;
 using sqliteSchema::joinTable;
 using sqliteSchema::quoted;
 using sqliteSchema::utf8;
-using sqliteSchema::writeModelVersion;
 
 // Raised inside a save to abandon its transaction with a message for the user.
 struct SaveFailure
@@ -271,7 +267,7 @@ std::optional<QString> otherCase(const QHash<QString, Column>& columns, const QS
 // the model's name in another letter case is refused: SQLite would read it, but every save would fail
 // in making the one the model names.
 std::optional<QString> schemaProblem(SQLite::Database& database, const ManagedObjectModel& model,
-                                     SQLiteStore::AbsentSchema& absent)
+                                     SQLiteStoreAbsentSchema& absent)
 {
     for (const EntityDescription* entity : model.entities()) {
         if (!isPlainTable(database, entity->name())) {
@@ -329,7 +325,7 @@ struct OpenedDatabase
     std::unique_ptr<SQLite::Database> database;
     QString identifier;
     bool readOnly = false;
-    SQLiteStore::AbsentSchema absent;
+    SQLiteStoreAbsentSchema absent;
 };
 
 // The reason a store cannot be opened at path when SQLite cannot take a path that long.
@@ -407,7 +403,7 @@ Result<OpenedDatabase> openExisting(const QString& path, const ManagedObjectMode
         if (QUuid(identifier).isNull())
             return failure(Error::Code::storeSchemaMismatch,
                            cannotOpen + ": its identifier is missing or damaged.");
-        SQLiteStore::AbsentSchema absent;
+        SQLiteStoreAbsentSchema absent;
         if (std::optional<QString> problem = schemaProblem(*database, model, absent))
             return failure(Error::Code::storeSchemaMismatch,
                            cannotOpen + ": it does not match the data model (" + *problem + ").");
@@ -456,7 +452,7 @@ Result<OpenedDatabase> createNew(const QString& path, const ManagedObjectModel& 
 
 SQLiteStore::SQLiteStore(QString identifier, QString path, std::shared_ptr<const ManagedObjectModel> model,
                          std::unique_ptr<SQLite::Database> database, Access access, bool readOnly,
-                         AbsentSchema absent)
+                         SQLiteStoreAbsentSchema absent)
     : PersistentStore(std::move(identifier), std::move(path))
     , m_model(std::move(model))
     , m_database(std::move(database))
@@ -809,28 +805,6 @@ void SQLiteStore::writeRows(const std::vector<EntityRow>& rows, bool insert)
     }
 }
 
-void SQLiteStore::addAbsentSchema()
-{
-    for (const EntityDescription* entity : m_model->entities()) {
-        if (m_absent.tables.contains(entity->name())) {
-            createTables(*m_database, *entity);
-            continue;
-        }
-        const QSet<QString> absent = m_absent.columns.value(entity->name());
-        for (const AttributeDescription& attribute : entity->attributes()) {
-            if (absent.contains(attribute.name))
-                m_database->exec(utf8("ALTER TABLE " + quoted(entity->name()) + " ADD COLUMN " +
-                                      quoted(attribute.name) + " " + columnType(attribute.type)));
-        }
-        const QSet<QString> unindexed = m_absent.indexes.value(entity->name());
-        for (const AttributeDescription& attribute : entity->attributes()) {
-            if (unindexed.contains(attribute.name))
-                createIndex(*m_database, *entity, attribute);
-        }
-    }
-    writeModelVersion(*m_database, *m_model);
-}
-
 Result<void> SQLiteStore::save(const StoreSaveRequest& request)
 {
     if (m_access == Access::readOnly)
@@ -850,7 +824,7 @@ Result<void> SQLiteStore::save(const StoreSaveRequest& request)
         const bool upgrades =
             !m_absent.tables.isEmpty() || !m_absent.columns.isEmpty() || !m_absent.indexes.isEmpty();
         if (upgrades)
-            addAbsentSchema();
+            m_absent.addTo(*m_database, *m_model);
         for (const auto& [entity, key] : request.deleted) {
             SQLite::Statement remove(*m_database,
                                      utf8("DELETE FROM " + quoted(entity->name()) + " WHERE Z_PK = ?"));
