@@ -24,9 +24,4 @@ QStringList SQLiteStoreColumns::names() const
     return result;
 }
 
-bool SQLiteStoreColumns::isStored(const AttributeDescription& attribute)
-{
-    return !attribute.isTransient && attribute.type != AttributeType::undefined;
-}
-
 } // namespace store

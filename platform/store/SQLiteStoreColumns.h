@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/AttributeDescription.h"
+
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -8,7 +10,6 @@
 namespace store {
 
 class EntityDescription;
-struct AttributeDescription;
 struct RelationshipDescription;
 
 // The columns of an entity's table in a SQLite store, in declaration order: the attributes that are
@@ -25,7 +26,10 @@ struct SQLiteStoreColumns
     QStringList names() const;
 
     // Whether attribute has a column: it is neither transient nor of undefined type.
-    static bool isStored(const AttributeDescription& attribute);
+    static bool isStored(const AttributeDescription& attribute)
+    {
+        return !attribute.isTransient && attribute.type != AttributeType::undefined;
+    }
 };
 
 } // namespace store
