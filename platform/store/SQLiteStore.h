@@ -1,9 +1,9 @@
 #pragma once
 
 #include "store/PersistentStore.h"
+#include "store/SQLiteStoreAbsentSchema.h"
 
 #include <QHash>
-#include <QSet>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -53,18 +53,10 @@ public:
     Result<void> save(const StoreSaveRequest& request) override;
     Result<void> setPath(const QString& path) override;
 
-    // What a store written by an earlier model lacks of what was added to it since.
-    struct AbsentSchema
-    {
-        QSet<QString> tables;                  // of entities, by name
-        QHash<QString, QSet<QString>> columns; // of attributes, by entity name
-        QHash<QString, QSet<QString>> indexes; // of indexed attributes, by entity name
-    };
-
 private:
     SQLiteStore(QString identifier, QString path, std::shared_ptr<const ManagedObjectModel> model,
                 std::unique_ptr<SQLite::Database> database, Access access, bool readOnly,
-                AbsentSchema absent);
+                SQLiteStoreAbsentSchema absent);
 
     // Opens the same store at path again, for writing or as open() would.
     Result<void> reopen(const QString& path, bool forWriting);
@@ -76,14 +68,12 @@ private:
     // The caller resets it when done (ReadStatement), so that no read stays open.
     SQLite::Statement& readStatement(const QString& sql);
     void writeRows(const std::vector<EntityRow>& rows, bool insert);
-    // Inside a save's transaction: makes the tables and columns the store lacks.
-    void addAbsentSchema();
 
     std::shared_ptr<const ManagedObjectModel> m_model;
     std::unique_ptr<SQLite::Database> m_database;
     Access m_access = Access::readWrite;
     bool m_readOnly = false;           // until the first save of a store opened in log mode
-    AbsentSchema m_absent;             // until the first save
+    SQLiteStoreAbsentSchema m_absent;  // until the first save
     QHash<QString, qint64> m_lastKeys; // by entity: the highest key stored or handed out
     // By SQL, of m_database; declared after it, so that they are finalized before it closes.
     std::unordered_map<std::string, std::unique_ptr<SQLite::Statement>> m_readStatements;
