@@ -2,7 +2,10 @@
 
 #include "model/entities/Screenshot.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace pelorama::document::ScreenshotOrdering {
 
@@ -14,6 +17,22 @@ double orderAfter(double order)
 double pastedOrder(double base, qsizetype index)
 {
     return base + std::ldexp(0.5, -int(index));
+}
+
+QList<model::Screenshot*> sorted(const QList<model::Screenshot*>& screenshots)
+{
+    // Each order is read once.
+    std::vector<std::pair<double, model::Screenshot*>> ordered;
+    ordered.reserve(std::size_t(screenshots.size()));
+    for (model::Screenshot* screenshot : screenshots)
+        ordered.emplace_back(screenshot->order(), screenshot);
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    QList<model::Screenshot*> result;
+    result.reserve(screenshots.size());
+    for (const auto& [order, screenshot] : ordered)
+        result.append(screenshot);
+    return result;
 }
 
 void renumber(const QList<model::Screenshot*>& screenshots)

@@ -17,6 +17,10 @@ double orderAfter(double order);
 // so all of them stand between the base and the next whole number, in reverse paste order.
 double pastedOrder(double base, qsizetype index);
 
+// screenshots in ascending order as the document reads it (a missing order is 0), those of equal order
+// as they were.
+QList<model::Screenshot*> sorted(const QList<model::Screenshot*>& screenshots);
+
 // Numbers the screenshots 0, 1, 2, ... in the given order. Only those not already at their number are
 // written, so renumbering a list that is in order changes nothing and records nothing to undo.
 void renumber(const QList<model::Screenshot*>& screenshots);
