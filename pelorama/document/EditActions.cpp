@@ -76,9 +76,9 @@ std::optional<ActionAlert> EditActions::paste(const QList<QByteArray>& items)
         return errorAlert(phrase, problem);
 
     // In reverse paste order right after the selection (or last), so the first pasted stands last.
-    const double base = baseOrder();
+    const QList<double> orders = ScreenshotOrdering::pastedOrders(baseOrder(), screenshots.size());
     return insertScreenshots(
-        screenshots, [base](qsizetype i) { return ScreenshotOrdering::pastedOrder(base, i); }, phrase);
+        screenshots, [&orders](qsizetype i) { return orders[i]; }, phrase);
 }
 
 std::optional<ActionAlert> EditActions::duplicateSelection()

@@ -14,9 +14,22 @@ double orderAfter(double order)
     return order + 0.5;
 }
 
-double pastedOrder(double base, qsizetype index)
+QList<double> pastedOrders(double base, qsizetype count)
 {
-    return base + std::ldexp(0.5, -int(index));
+    QList<double> orders;
+    orders.reserve(count);
+    for (qsizetype index = 0; index < count; ++index) {
+        const double order = base + std::ldexp(0.5, -int(std::min<qsizetype>(index, 1100)));
+        if (!(order > base && (orders.isEmpty() || order < orders.last())))
+            break;
+        orders.append(order);
+    }
+    if (orders.size() == count)
+        return orders;
+    orders.clear();
+    for (qsizetype index = 0; index < count; ++index)
+        orders.append(base + double(count - index) / double(count + 1));
+    return orders;
 }
 
 QList<model::Screenshot*> sorted(const QList<model::Screenshot*>& screenshots)

@@ -3,6 +3,7 @@
 #include "TestDocument.h"
 #include "document/PasteboardArchive.h"
 #include "document/PasteboardSerialization.h"
+#include "document/ScreenshotOrdering.h"
 #include "document/ScreenshotPasteboard.h"
 #include "model/entities/Asset.h"
 #include "model/entities/DeviceImage.h"
@@ -379,6 +380,37 @@ TEST_F(EditActionsTest, APastedCaptionLongerThanACaptionTakesIsRefusedAndSaysSo)
             texts.append(pasted->text());
     }
     EXPECT_EQ(texts, QStringList{longest});
+}
+
+// However many screenshots a paste brings, each stands right after the selection, the first pasted last.
+TEST_F(EditActionsTest, EveryScreenshotOfALongPasteStandsAfterTheSelectionInReversePasteOrder)
+{
+    EXPECT_EQ(document::ScreenshotOrdering::pastedOrders(4, 3), (QList<double>{4.5, 4.25, 4.125}));
+    for (const int count : {3, 70, 1000}) {
+        SCOPED_TRACE(count);
+        TestDocument document;
+        EditActions actions(document.context(), document);
+        document.addScreenshot("Before", 0);
+        document.addScreenshot("After", 1);
+        document.selectScreenshot(*document.arrangedScreenshots().front());
+        TestDocument other;
+        QList<QByteArray> items;
+        QStringList expected{"Before"};
+        for (int i = 0; i < count; ++i) {
+            const QString name = "P" + QString::number(i);
+            items.append(archived(other.addScreenshot(name, i)));
+            expected.insert(1, name);
+        }
+        expected.append("After");
+
+        ASSERT_EQ(actions.paste(items), std::nullopt);
+
+        EXPECT_EQ(document.names(), expected);
+        EXPECT_EQ(document.selectedScreenshot()->name(), "P" + QString::number(count - 1));
+        const QList<double> numbered = orders(document);
+        for (qsizetype i = 0; i < numbered.size(); ++i)
+            ASSERT_EQ(numbered[i], double(i));
+    }
 }
 
 // A crafted clipboard whose screenshot repeats one picture's mapping: as many as a paste takes arrive,
