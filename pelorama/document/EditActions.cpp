@@ -34,23 +34,24 @@ EditActions::EditActions(store::ManagedObjectContext& context, ScreenshotList& l
 
 std::optional<ActionAlert> EditActions::copy()
 {
-    model::Screenshot* screenshot = m_list.selectedScreenshot();
-    if (!screenshot)
-        return std::nullopt;
-    if (const auto copied = ScreenshotPasteboard::copy(*screenshot); !copied)
-        return errorAlert(QStringLiteral("Could not copy object."), copied.error());
-    return std::nullopt;
+    return copySelection(QStringLiteral("Could not copy object."), false);
 }
 
 std::optional<ActionAlert> EditActions::cut()
 {
+    return copySelection(QStringLiteral("Could not cut object."), true);
+}
+
+std::optional<ActionAlert> EditActions::copySelection(const QString& phrase, bool removing)
+{
     model::Screenshot* screenshot = m_list.selectedScreenshot();
     if (!screenshot)
         return std::nullopt;
-    // Only what reached the clipboard goes.
     if (const auto copied = ScreenshotPasteboard::copy(*screenshot); !copied)
-        return errorAlert(QStringLiteral("Could not cut object."), copied.error());
-    m_list.removeScreenshot(*screenshot);
+        return errorAlert(phrase, copied.error());
+    // Only what reached the clipboard goes.
+    if (removing)
+        m_list.removeScreenshot(*screenshot);
     return std::nullopt;
 }
 

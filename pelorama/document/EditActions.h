@@ -57,6 +57,9 @@ public:
     std::optional<ActionAlert> insertScreenshot(model::Screenshot& screenshot);
 
 private:
+    // The selected screenshot onto the clipboard, then out of the document when removing; when it cannot
+    // go onto the clipboard, the alert says so after phrase and nothing changes.
+    std::optional<ActionAlert> copySelection(const QString& phrase, bool removing);
     // What new screenshots are placed after: the selected screenshot's order, or the number of
     // screenshots without a selection. The list is numbered first, so that the places between whole
     // numbers are free even in a document stored with other orders.
