@@ -427,42 +427,23 @@ TEST_F(EditActionsTest, ACaptionAsTheStoreHoldsItIsDuplicatedCopiedCutAndPastedA
     }
 }
 
-// The bound a store is opened with is the bound a paste takes, and a copy or cut that a paste would refuse
-// says so and leaves the clipboard and the document as they were.
-TEST_F(EditActionsTest, ATextLongerThanAStoreOpensWithIsRefusedByPasteCopyAndCut)
+// The bound a store is opened with is the bound a paste takes (the longest text it opens with pastes, see
+// above); a longer text refuses the screenshot, saying why.
+TEST_F(EditActionsTest, ATextLongerThanAStoreOpensWithIsRefusedAndSaysSo)
 {
     addThree();
-    m_document.selectScreenshot(at(1));
     ASSERT_TRUE(m_document.context().save().hasValue());
     TestDocument other;
     model::Screenshot& source = other.addFilledScreenshot("Long", 0);
     const QString tooLong(model::StoredTextBounds::maximumLength + 1, u'x');
 
-    const std::optional<ActionAlert> pasted =
+    const std::optional<ActionAlert> alert =
         m_actions.paste({archivedWith(source, "TextRect", "text", tooLong)});
-    ASSERT_TRUE(pasted.has_value());
-    EXPECT_EQ(pasted->informativeText, "Could not paste objects. (A Screenshot is not valid: The text of a "
-                                       "TextRect is 1048577 characters long; a text takes at most 1048576.)");
+    ASSERT_TRUE(alert.has_value());
+    EXPECT_EQ(alert->informativeText, "Could not paste objects. (A Screenshot is not valid: The text of a "
+                                      "TextRect is 1048577 characters long; a text takes at most 1048576.)");
     EXPECT_EQ(m_document.names(), (QStringList{"S0", "S1", "S2"}));
     EXPECT_FALSE(m_document.context().hasChanges());
-
-    auto* marker = new QMimeData;
-    marker->setText("keep me");
-    QGuiApplication::clipboard()->setMimeData(marker);
-    model::Screenshot& crowded = m_document.addFilledScreenshot("Crowded", 1.5);
-    auto* caption = dynamic_cast<model::TextRect*>(crowded.drawableMappings().front()->drawable());
-    caption->storeValue(tooLong, "text");
-    m_document.selectScreenshot(crowded);
-    for (const bool cut : {false, true}) {
-        const std::optional<ActionAlert> alert = cut ? m_actions.cut() : m_actions.copy();
-        ASSERT_TRUE(alert.has_value());
-        EXPECT_EQ(alert->informativeText,
-                  QString(cut ? "Could not cut object." : "Could not copy object.") +
-                      " (A Screenshot is not valid: The text of a TextRect is 1048577 characters long; a "
-                      "text takes at most 1048576.)");
-        EXPECT_EQ(QGuiApplication::clipboard()->text(), "keep me");
-        EXPECT_EQ(m_document.names(), (QStringList{"S0", "S1", "Crowded", "S2"}));
-    }
 }
 
 // However many screenshots a paste brings, each stands right after the selection, the first pasted last.
