@@ -1,5 +1,6 @@
 #include "document/DocumentPackage.h"
 
+#include "model/attributes/StoredTextBounds.h"
 #include "model/entities/DocumentModel.h"
 #include "model/entities/DrawableMapping.h"
 #include "model/entities/Language.h"
@@ -18,9 +19,8 @@ namespace pelorama::document {
 
 namespace {
 
-// A caption's translations are one stored text holding all of them, each bounded on its own. Past this
-// length (far beyond every language's text at its longest, escaped), the whole is refused unread.
-constexpr qint64 maximumTranslationsLength = qint64(32) << 20;
+using model::StoredTextBounds::maximumLength;
+using model::StoredTextBounds::maximumTranslationsLength;
 
 QString characters(qint64 count)
 {
@@ -126,14 +126,14 @@ appkit::DocumentResult<> DocumentPackage::refuseOverlongTexts()
     const auto refusal = [&](const store::EntityDescription& entity, const QString& attribute,
                              const store::ManagedObjectID& id) {
         return appkit::documentFailure(placeOfText(context, entity, attribute, id) + " is longer than the " +
-                                       characters(maximumStoredTextLength) + " a text may have.");
+                                       characters(maximumLength) + " a text may have.");
     };
     for (const store::EntityDescription* entity : managedObjectModel().entities()) {
         const bool hasTranslations = entity->name() == model::entityName<model::TextRect>();
         QHash<QString, qint64> bounds;
         for (const store::AttributeDescription& attribute : entity->attributes()) {
             if (attribute.type == store::AttributeType::string && !attribute.isTransient)
-                bounds.insert(attribute.name, maximumStoredTextLength);
+                bounds.insert(attribute.name, maximumLength);
         }
         if (hasTranslations)
             bounds.insert(translations, maximumTranslationsLength);
@@ -145,8 +145,7 @@ appkit::DocumentResult<> DocumentPackage::refuseOverlongTexts()
         if (!hasTranslations)
             continue;
         // Long enough to hold a translation that is too long: each is looked at.
-        const auto longer =
-            coordinator.objectsWithTextsLongerThan(*entity, {{translations, maximumStoredTextLength}});
+        const auto longer = coordinator.objectsWithTextsLongerThan(*entity, {{translations, maximumLength}});
         if (!longer)
             return appkit::documentFailure(longer.error().message());
         for (const auto& [id, attribute] : *longer) {
@@ -154,7 +153,7 @@ appkit::DocumentResult<> DocumentPackage::refuseOverlongTexts()
             if (!caption)
                 continue;
             for (const QString& text : caption->translations()) {
-                if (qint64(text.toUcs4().size()) > maximumStoredTextLength)
+                if (!model::StoredTextBounds::fits(text, maximumLength))
                     return refusal(*entity, attribute, id);
             }
         }

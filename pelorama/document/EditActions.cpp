@@ -32,18 +32,27 @@ EditActions::EditActions(store::ManagedObjectContext& context, ScreenshotList& l
     , m_list(list)
 {}
 
-void EditActions::copy()
+std::optional<ActionAlert> EditActions::copy()
 {
-    if (model::Screenshot* screenshot = m_list.selectedScreenshot())
-        ScreenshotPasteboard::copy(*screenshot);
+    return copySelection(QStringLiteral("Could not copy object."), false);
 }
 
-void EditActions::cut()
+std::optional<ActionAlert> EditActions::cut()
 {
-    if (model::Screenshot* screenshot = m_list.selectedScreenshot()) {
-        ScreenshotPasteboard::copy(*screenshot);
+    return copySelection(QStringLiteral("Could not cut object."), true);
+}
+
+std::optional<ActionAlert> EditActions::copySelection(const QString& phrase, bool removing)
+{
+    model::Screenshot* screenshot = m_list.selectedScreenshot();
+    if (!screenshot)
+        return std::nullopt;
+    if (const auto copied = ScreenshotPasteboard::copy(*screenshot); !copied)
+        return errorAlert(phrase, copied.error());
+    // Only what reached the clipboard goes.
+    if (removing)
         m_list.removeScreenshot(*screenshot);
-    }
+    return std::nullopt;
 }
 
 void EditActions::remove()
@@ -63,22 +72,24 @@ std::optional<ActionAlert> EditActions::paste(const QList<QByteArray>& items)
         return std::nullopt;
     // Everything is read and checked before anything is inserted, so an item is pasted whole or not at all.
     QList<QVariantMap> screenshots;
-    QString problem;
+    std::optional<QString> problem;
     for (const QByteArray& item : items) {
-        auto dictionary = ScreenshotPasteboard::screenshotDictionary(item);
-        if (dictionary)
-            screenshots.append(std::move(*dictionary));
-        else if (problem.isEmpty())
-            problem = dictionary.error();
+        const auto dictionary = ScreenshotPasteboard::screenshotDictionary(item);
+        if (!dictionary)
+            continue;
+        if (*dictionary)
+            screenshots.append(**dictionary);
+        else if (!problem)
+            problem = dictionary->error();
     }
     const QString phrase = QStringLiteral("Could not paste objects.");
-    if (screenshots.isEmpty())
-        return errorAlert(phrase, problem);
+    if (screenshots.isEmpty() && problem)
+        return errorAlert(phrase, *problem);
 
     // In reverse paste order right after the selection (or last), so the first pasted stands last.
-    const double base = baseOrder();
+    const QList<double> orders = ScreenshotOrdering::pastedOrders(baseOrder(), screenshots.size());
     return insertScreenshots(
-        screenshots, [base](qsizetype i) { return ScreenshotOrdering::pastedOrder(base, i); }, phrase);
+        screenshots, [&orders](qsizetype i) { return orders[i]; }, phrase);
 }
 
 std::optional<ActionAlert> EditActions::duplicateSelection()
@@ -100,6 +111,10 @@ std::optional<ActionAlert> EditActions::insertScreenshots(const QList<QVariantMa
                                                           const std::function<double(qsizetype)>& order,
                                                           const QString& phrase)
 {
+    if (dictionaries.isEmpty()) {
+        renumberAndSelect(nullptr);
+        return std::nullopt;
+    }
     std::optional<store::ManagedObjectID> last;
     const store::Result<void> inserted = model::performInChildContext(
         m_context, [&](store::ManagedObjectContext& child) -> store::Result<void> {

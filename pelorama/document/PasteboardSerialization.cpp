@@ -83,20 +83,14 @@ QVariantMap pasteboardDictionary(store::ManagedObject& object)
     const CopyPasteable& pasteable = requirePasteable(entity.name());
     QVariantMap dictionary;
     const QStringList ignored = pasteable.ignoredPasteboardAttributes();
-    const model::AttributeTable* rows = model::attributeTable(entity.name());
     for (const store::AttributeDescription& attribute : entity.attributes()) {
         if (ignored.contains(attribute.name))
             continue;
+        // As the store holds it: an integer that names no case, a colour beyond 0 ... 1 and a text that
+        // no editor would make travel as they are, and read as they did once pasted.
         const QVariant stored = object.primitiveValue(attribute.name);
-        if (!stored.isValid() || stored.isNull())
-            continue;
-        // As the document reads it: a number as the store holds it, however large (drawing bounds what it
-        // does with it); an integer that names no case as the first case and a colour's components within
-        // 0 ... 1, as the original shows them, so that the copy pastes where the stored value would be
-        // refused.
-        const model::AttributeRow* row = rows ? rows->row(attribute.name) : nullptr;
-        if (const std::optional<QVariant> value = row ? row->readValue(stored) : stored)
-            dictionary.insert(attribute.name, *value);
+        if (stored.isValid() && !stored.isNull())
+            dictionary.insert(attribute.name, stored);
     }
     const QStringList embedded = pasteable.embeddedPasteboardRelationships();
     for (const store::RelationshipDescription& relationship : entity.relationships()) {
@@ -137,7 +131,7 @@ foundation::Expected<QVariantMap, QString> checkedPasteboardDictionary(const QSt
         if (found == dictionary.constEnd() || ignored.contains(attribute.key) ||
             !attribute.isModelAttribute())
             continue;
-        const std::optional<QVariant> value = attribute.checkedValue(*found);
+        const std::optional<QVariant> value = attribute.storableValue(*found);
         if (!value)
             return Unexpected(pasteboardValueProblem(entityName, attribute, *found));
         checked.insert(attribute.key, *value);

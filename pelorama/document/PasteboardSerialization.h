@@ -34,10 +34,11 @@ QVariantMap pasteboardDictionary(store::ManagedObject& object);
 inline constexpr qsizetype maximumPastedMembers = 1000;
 
 // A dictionary from a pasteboard, which may come from anywhere, checked against entityName before
-// anything of it is inserted: every attribute value must be one its attribute's row takes (any number for a
-// number; an integer naming a case for an enumeration), every
-// embedded relationship must hold dictionaries of the destination's kind and at most
-// maximumPastedMembers of them, extras must be well formed.
+// anything of it is inserted: every attribute value must be one a store of the document keeps for its
+// attribute (model::AttributeRow::storableValue: of the attribute's kind, a text within the bounds a store
+// is opened with), so that whatever a document holds pastes as it is; every embedded relationship must
+// hold dictionaries of the destination's kind and at most maximumPastedMembers of them, extras must be
+// well formed.
 // Unknown keys are ignored. Members that would insert a dangling object (a mapping of an unknown drawable
 // type or without its drawable) are left out. Answers the dictionary to insert, or why it cannot be.
 foundation::Expected<QVariantMap, QString> checkedPasteboardDictionary(const QString& entityName,

@@ -51,9 +51,7 @@ int ScreenshotArrangement::indexOf(const model::Screenshot* screenshot) const
 
 store::Result<QList<model::Screenshot*>> ScreenshotArrangement::fetch(store::ManagedObjectContext& context)
 {
-    store::FetchRequest request = model::Screenshot::fetchRequest();
-    request.sortDescriptors = {store::SortDescriptor{QStringLiteral("order"), true}};
-    auto fetched = context.execute(request);
+    auto fetched = context.execute(model::Screenshot::fetchRequest());
     if (!fetched)
         return store::failure(fetched.error());
     QList<model::Screenshot*> screenshots;
@@ -61,7 +59,9 @@ store::Result<QList<model::Screenshot*>> ScreenshotArrangement::fetch(store::Man
         if (auto* screenshot = qobject_cast<model::Screenshot*>(object))
             screenshots.append(screenshot);
     }
-    return screenshots;
+    // Not by a fetch's sort, which puts a missing order before every other: by the order the document
+    // reads, which is 0 then.
+    return ScreenshotOrdering::sorted(screenshots);
 }
 
 QList<model::Screenshot*> ScreenshotArrangement::fetchScreenshots() const
@@ -146,15 +146,7 @@ void ScreenshotArrangement::takeIn(const store::ObjectChanges& changes)
         }
     } else {
         screenshots.append(inserted);
-        std::vector<std::pair<double, model::Screenshot*>> ordered;
-        ordered.reserve(std::size_t(screenshots.size()));
-        for (model::Screenshot* screenshot : screenshots)
-            ordered.emplace_back(screenshot->order(), screenshot);
-        std::stable_sort(ordered.begin(), ordered.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
-        screenshots.clear();
-        for (const auto& [order, screenshot] : ordered)
-            screenshots.append(screenshot);
+        screenshots = ScreenshotOrdering::sorted(screenshots);
     }
     if (!inserted.isEmpty())
         noteBroughtIn(*inserted.last());

@@ -13,9 +13,16 @@ namespace pelorama::document::ScreenshotOrdering {
 
 // The order of a screenshot placed right after one at order (a template's or a duplicate).
 double orderAfter(double order);
-// The order of the index-th (from 0) of several screenshots pasted after the base: base + 0.5 / 2^index,
-// so all of them stand between the base and the next whole number, in reverse paste order.
-double pastedOrder(double base, qsizetype index);
+// The orders of count screenshots pasted after the base, in paste order, so that all of them stand
+// between the base and the next whole number in reverse paste order: base + 0.5, base + 0.25, ... (so the
+// first three of a paste after 4 go to 4.5, 4.25 and 4.125) while each such order is a number of its own,
+// and evenly spaced, base + (count - index) / (count + 1), for a paste too long for that (halving rounds
+// back to the base after some fifty steps).
+QList<double> pastedOrders(double base, qsizetype count);
+
+// screenshots in ascending order as the document reads it (a missing order is 0), those of equal order
+// as they were.
+QList<model::Screenshot*> sorted(const QList<model::Screenshot*>& screenshots);
 
 // Numbers the screenshots 0, 1, 2, ... in the given order. Only those not already at their number are
 // written, so renumbering a list that is in order changes nothing and records nothing to undo.

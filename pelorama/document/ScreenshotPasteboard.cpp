@@ -18,15 +18,20 @@ QString ScreenshotPasteboard::pasteboardType(const QString& typeName)
     return foundation::BundleInfo::identifier().value_or(QStringLiteral("com.quillory")) + '.' + typeName;
 }
 
-bool ScreenshotPasteboard::copy(model::Screenshot& screenshot)
+foundation::Expected<void, QString> ScreenshotPasteboard::copy(model::Screenshot& screenshot)
 {
-    const auto archive = PasteboardArchive::archivedData(pasteboardDictionary(screenshot));
+    const QVariantMap dictionary = pasteboardDictionary(screenshot);
+    // What goes onto the clipboard comes back whole: a copy a paste would refuse is no copy.
+    if (const auto checked = checkedPasteboardDictionary(model::entityName<model::Screenshot>(), dictionary);
+        !checked)
+        return foundation::Unexpected(checked.error());
+    const auto archive = PasteboardArchive::archivedData(dictionary);
     if (!archive)
-        return false;
+        return foundation::Unexpected(archive.error());
     auto item = std::make_unique<QMimeData>();
     item->setData(pasteboardType(), *archive);
     QGuiApplication::clipboard()->setMimeData(item.release());
-    return true;
+    return {};
 }
 
 QList<QByteArray> ScreenshotPasteboard::items()
@@ -44,11 +49,12 @@ bool ScreenshotPasteboard::hasScreenshots()
     return item && item->hasFormat(pasteboardType());
 }
 
-foundation::Expected<QVariantMap, QString> ScreenshotPasteboard::screenshotDictionary(const QByteArray& data)
+std::optional<foundation::Expected<QVariantMap, QString>>
+ScreenshotPasteboard::screenshotDictionary(const QByteArray& data)
 {
     const auto dictionary = PasteboardArchive::dictionary(data);
     if (!dictionary)
-        return dictionary;
+        return std::nullopt;
     return checkedPasteboardDictionary(model::entityName<model::Screenshot>(), *dictionary);
 }
 

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QVariantMap>
+#include <optional>
 
 namespace pelorama::model {
 class Screenshot;
@@ -24,17 +25,20 @@ public:
     // each use.
     static QString pasteboardType(const QString& typeName = QStringLiteral("Screenshot"));
 
-    // Replaces the clipboard's contents with the screenshot. When the screenshot cannot be archived the
-    // clipboard keeps what it had and the answer is false.
-    static bool copy(model::Screenshot& screenshot);
+    // Replaces the clipboard's contents with the screenshot, as a paste takes it back. When it cannot be
+    // (it holds what a paste refuses, or makes an archive larger than a paste reads) the clipboard keeps
+    // what it had and the answer says why.
+    static foundation::Expected<void, QString> copy(model::Screenshot& screenshot);
 
     // The clipboard's data of that type, one entry per item that has it (none when it has no such item).
     static QList<QByteArray> items();
     static bool hasScreenshots();
 
-    // The checked dictionary of a screenshot from an item's data (PasteboardArchive, then
-    // checkedPasteboardDictionary), or why it holds none.
-    static foundation::Expected<QVariantMap, QString> screenshotDictionary(const QByteArray& data);
+    // What an item's data holds: none when it holds no copied screenshot at all (no data, or data that
+    // does not unarchive to a dictionary); otherwise the screenshot's checked dictionary
+    // (checkedPasteboardDictionary), or why it cannot be pasted.
+    static std::optional<foundation::Expected<QVariantMap, QString>>
+    screenshotDictionary(const QByteArray& data);
 };
 
 } // namespace pelorama::document

@@ -10,7 +10,7 @@ namespace pelorama::document {
 // the document's base language becomes "text" (a caption without one keeps the text it had), and its
 // texts in every other language become its translations: those in languages the document lacks wait
 // there, unseen, exported nowhere, until the document takes the language. A caption that comes without
-// a language keeps its texts as they are.
+// a language, or in the document's own base language, keeps its texts as they are.
 class TextRectPasteable : public EntityPasteable
 {
 public:

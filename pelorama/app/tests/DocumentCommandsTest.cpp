@@ -199,7 +199,9 @@ TEST_F(DocumentCommandsTest, ACopyPastesIntoAnotherDocumentAfterItsSelectionUnde
     EXPECT_FALSE(actions(*target).paste()->isEnabled());
 }
 
-TEST_F(DocumentCommandsTest, APasteOfDamagedDataSaysWhyAndChangesNothing)
+// Data that holds no copied screenshot is passed over without a word; a screenshot that cannot reach the
+// clipboard says so, and a cut then deletes nothing.
+TEST_F(DocumentCommandsTest, APasteOfNoScreenshotIsSilentAndACutThatCannotCopyDeletesNothing)
 {
     app::Document* document = newDocument();
     ASSERT_NE(document, nullptr);
@@ -210,11 +212,26 @@ TEST_F(DocumentCommandsTest, APasteOfDamagedDataSaysWhyAndChangesNothing)
 
     AlertWatcher watcher;
     ASSERT_TRUE(trigger(actions(*document).paste()));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(watcher.alerts.isEmpty());
+    EXPECT_EQ(names(*document), QStringList{"Home"});
+
+    // More drawables than a paste takes.
+    store::ManagedObjectContext& context = *document->managedObjectContext();
+    model::Screenshot* crowded = document->arrangement().screenshotAt(0);
+    for (int i = 0; i <= 1000; ++i)
+        model::DrawableMapping::insert(*model::TextRect::insertInto(context), *crowded, context);
+    context.processPendingChanges();
+    select(*document, 0);
+    ASSERT_TRUE(trigger(actions(*document).cut()));
     ASSERT_EQ(watcher.alerts.size(), 1);
     EXPECT_EQ(watcher.alerts[0].first, "Error");
-    EXPECT_TRUE(watcher.alerts[0].second.startsWith("Could not paste objects. ("))
+    EXPECT_TRUE(watcher.alerts[0].second.startsWith("Could not cut object. ("))
         << watcher.alerts[0].second.toStdString();
     EXPECT_EQ(names(*document), QStringList{"Home"});
+    EXPECT_EQ(
+        QGuiApplication::clipboard()->mimeData()->data(document::ScreenshotPasteboard::pasteboardType()),
+        "bplist00 not really");
 }
 
 TEST_F(DocumentCommandsTest, DuplicateCutAndDeleteWorkOnTheSelection)

@@ -146,13 +146,13 @@ void DocumentCommands::exportCurrentScreenshot()
 void DocumentCommands::cut()
 {
     if (store::ManagedObjectContext* context = m_document.managedObjectContext())
-        document::EditActions(*context, m_document.arrangement()).cut();
+        runAlertIfAny(document::EditActions(*context, m_document.arrangement()).cut());
 }
 
 void DocumentCommands::copy()
 {
     if (store::ManagedObjectContext* context = m_document.managedObjectContext())
-        document::EditActions(*context, m_document.arrangement()).copy();
+        runAlertIfAny(document::EditActions(*context, m_document.arrangement()).copy());
 }
 
 void DocumentCommands::deleteSelection()

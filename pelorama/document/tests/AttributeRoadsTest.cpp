@@ -1,5 +1,6 @@
-// Every attribute takes a value by one rule on every road in: paste, the inspector's writes through
-// key-value coding, and the reading of a stored value as a document opens.
+// Every attribute takes a value by one rule on each road in. A paste takes exactly what a store keeps for
+// the attribute and opens with, so that whatever a document holds travels through the clipboard; the
+// inspector's writes through key-value coding take no value a paste would refuse.
 #include "DocumentStack.h"
 #include "document/CopyPasteable.h"
 #include "document/PasteboardSerialization.h"
@@ -9,9 +10,14 @@
 #include "model/entities/DocumentModel.h"
 #include "model/entities/Entity.h"
 #include "model/entities/GeometryText.h"
+#include "model/entities/Screenshot.h"
 #include "store/EntityDescription.h"
+#include "store/ManagedObjectContext.h"
+#include "store/PersistentStoreCoordinator.h"
 
+#include <QDir>
 #include <QImage>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -109,57 +115,106 @@ std::string describe(const QString& entity, const model::AttributeRow& row, cons
         .toStdString();
 }
 
-TEST(AttributeRoads, PasteTheInspectorAndOpeningTakeTheSameValuesOfEveryAttribute)
+// Whether a value read back from a store is the value that was stored: of the same kind (text, a number
+// that is no boolean, or the same type) and equal.
+bool readsAsItself(const QVariant& stored, const QVariant& read)
 {
-    DocumentStack stack = DocumentStack::inMemory();
-    for (const store::EntityDescription* entity : model::documentModel()->entities()) {
-        const document::CopyPasteable* pasteable = document::CopyPasteable::forEntity(entity->name());
-        if (!pasteable)
-            continue;
-        auto& object = dynamic_cast<model::Entity&>(pasteable->insertInto(*stack.context));
-        const QStringList ignored = pasteable->ignoredPasteboardAttributes();
-        for (const model::AttributeRow& row : object.attributeTable().rows()) {
-            // Attributes that never come from a copy, or that key-value coding sees as catalogue objects.
-            if (!row.isModelAttribute() || ignored.contains(row.key) ||
-                (row.kind == AttributeKind::text && row.valueForKey))
+    const auto isText = [](const QVariant& value) {
+        return value.typeId() == QMetaType::QString;
+    };
+    const auto isPlainNumber = [](const QVariant& value) {
+        return foundation::isNumber(value) && value.typeId() != QMetaType::Bool;
+    };
+    if (!read.isValid() || isText(stored) != isText(read) || isPlainNumber(stored) != isPlainNumber(read))
+        return false;
+    if (!isPlainNumber(stored) && stored.metaType() != read.metaType())
+        return false;
+    return foundation::valuesEqual(stored, read);
+}
+
+struct Offer
+{
+    QString entity;
+    const model::AttributeRow* row;
+    QVariant value;
+    bool pasted;
+    QVariant stored;              // what the store was given: the pasted form, or the value itself
+    store::ManagedObject* object; // until the store is saved
+    QUrl uri;                     // then
+};
+
+TEST(AttributeRoads, PasteTakesWhatAStoreOpensWithAndTheInspectorNoMore)
+{
+    const QTemporaryDir folder;
+    const QString path = QDir(folder.path()).filePath("persistentStore");
+    QList<Offer> offers;
+    {
+        DocumentStack stack = DocumentStack::sqlite(path);
+        for (const store::EntityDescription* entity : model::documentModel()->entities()) {
+            const document::CopyPasteable* pasteable = document::CopyPasteable::forEntity(entity->name());
+            if (!pasteable)
                 continue;
-            for (const QVariant& value : offeredValues()) {
-                const std::string where = describe(entity->name(), row, value);
-                const auto pasted = document::checkedPasteboardDictionary(entity->name(), {{row.key, value}});
+            auto& inspected = dynamic_cast<model::Entity&>(pasteable->insertInto(*stack.context));
+            const QStringList ignored = pasteable->ignoredPasteboardAttributes();
+            for (const model::AttributeRow& row : inspected.attributeTable().rows()) {
+                // Attributes that never come from a copy, or that no store keeps.
+                if (!row.isModelAttribute() || ignored.contains(row.key) || row.isTransient())
+                    continue;
+                for (const QVariant& value : offeredValues()) {
+                    const std::string where = describe(entity->name(), row, value);
+                    const auto pasted =
+                        document::checkedPasteboardDictionary(entity->name(), {{row.key, value}});
+                    Offer offer{entity->name(),
+                                &row,
+                                value,
+                                bool(pasted),
+                                pasted ? pasted->value(row.key) : value,
+                                &pasteable->insertInto(*stack.context),
+                                {}};
+                    // Screenshots must have names of their own to be saved.
+                    if (entity->name() == model::entityName<model::Screenshot>() && row.key != "name")
+                        offer.object->setPrimitiveValue("Offer " + QString::number(offers.size()), "name");
+                    offer.object->setPrimitiveValue(offer.stored, row.key);
+                    // A value the store refuses to save it never opens with; what a paste takes it saves.
+                    if (!offer.object->validateForSave()) {
+                        EXPECT_FALSE(offer.pasted) << where;
+                        stack.context->deleteObject(offer.object);
+                    } else {
+                        offers.append(offer);
+                    }
 
-                // The inspector writes through key-value coding: it keeps exactly the values paste takes.
-                const QVariant handed = inspectorForm(row.kind, value);
-                bool kept = false;
-                try {
-                    object.setValueForKey(handed, row.key);
-                    kept = foundation::valuesEqual(object.valueForKey(row.key), handed);
-                } catch (const foundation::KeyValueError&) {
-                }
-                ASSERT_EQ(bool(pasted), kept) << where;
-                if (pasted) {
-                    // Paste stores it as the inspector does, in the one form of the attribute's kind.
-                    EXPECT_TRUE(
-                        foundation::valuesEqual(pasted->value(row.key), object.primitiveValue(row.key)))
-                        << where;
-                    EXPECT_EQ(pasted->value(row.key).typeId(), object.primitiveValue(row.key).typeId())
-                        << where;
-                }
-
-                // Opened from a store, a value paste takes reads as itself, a number however large (paste
-                // takes every number but NaN); an integer that names no case reads as a case.
-                object.setPrimitiveValue(value, row.key);
-                const QVariant opened = object.valueForKey(row.key);
-                if (pasted) {
-                    EXPECT_TRUE(foundation::valuesEqual(opened, handed)) << where;
-                } else if (const std::optional<double> number = model::storedNumber(opened);
-                           number && row.holdsInteger()) {
-                    EXPECT_TRUE(row.range.contains(*number)) << where;
-                }
-                if (row.kind == AttributeKind::real && model::storedNumber(value)) {
-                    EXPECT_TRUE(pasted) << where;
+                    // The inspector writes through key-value coding: what it keeps, a paste takes.
+                    if (row.kind == AttributeKind::text && row.valueForKey)
+                        continue;
+                    const QVariant handed = inspectorForm(row.kind, value);
+                    bool kept = false;
+                    try {
+                        inspected.setValueForKey(handed, row.key);
+                        kept = foundation::valuesEqual(inspected.valueForKey(row.key), handed);
+                    } catch (const foundation::KeyValueError&) {
+                    }
+                    if (kept) {
+                        EXPECT_TRUE(offer.pasted) << where;
+                    }
                 }
             }
+            stack.context->deleteObject(&inspected);
         }
+        const auto saved = stack.context->save();
+        ASSERT_TRUE(saved.hasValue()) << saved.error().message().toStdString();
+        for (Offer& offer : offers)
+            offer.uri = offer.object->objectID().uriRepresentation();
+    }
+
+    // Opened again, a value reads as itself exactly when a paste takes it (as the paste stores it).
+    DocumentStack opened = DocumentStack::sqlite(path);
+    for (const Offer& offer : offers) {
+        const std::string where = describe(offer.entity, *offer.row, offer.value);
+        const auto id = opened.coordinator->managedObjectIDForURIRepresentation(offer.uri);
+        ASSERT_TRUE(id.has_value()) << where;
+        store::ManagedObject* object = opened.context->objectWithID(*id);
+        ASSERT_NE(object, nullptr) << where;
+        EXPECT_EQ(readsAsItself(offer.stored, object->primitiveValue(offer.row->key)), offer.pasted) << where;
     }
 }
 

@@ -238,7 +238,9 @@ TEST(DocumentLanguagesTest, APastedCaptionKeepsItsTextsAndShowsThoseInTheLanguag
         EXPECT_EQ(pasted->text("de-DE"), "Hallo") << target.name;
     }
 
-    // Texts and languages that are not what a document holds are refused whole.
+    // Translations travel as the store holds them, however another program wrote them (reading takes
+    // what it can of them); only a value that is no text, or a base language that is no code, refuses the
+    // caption whole.
     const auto withCaption = [&](const QString& key, const QVariant& value, bool inExtras) {
         QVariantMap changed = dictionary;
         QVariantList mappings = changed.value("drawableMappings").toList();
@@ -262,8 +264,35 @@ TEST(DocumentLanguagesTest, APastedCaptionKeepsItsTextsAndShowsThoseInTheLanguag
     for (int i = 0; i <= model::TranslationsText::maximumCount; ++i)
         many.append(
             QStringLiteral(R"("%1%2x":"t")").arg(QChar(u'a' + i / 26 % 26)).arg(QChar(u'a' + i % 26)));
-    // A fault among long texts is named, not the length of them all.
-    const QString longText(model::TextRect::maximumTextLength, u'x');
+    const struct
+    {
+        const char* name;
+        QString value;
+        QString shown; // in German
+    } stored[] = {
+        {"not json", "{de-DE: Hallo", "Hello"},
+        {"a list", R"(["de-DE","Hallo"])", "Hello"},
+        {"a code in another spelling", R"({"de_de":"Hallo"})", "Hello"},
+        {"an empty code", R"({"":"Leer","de-DE":"Hallo"})", "Hallo"},
+        {"a number for a text", R"({"de-DE":5})", "Hello"},
+        {"an empty text", R"({"de-DE":""})", "Hello"},
+        {"a text longer than an editor makes", QStringLiteral(R"({"de-DE":"%1"})").arg(QString(6000, u'x')),
+         QString(6000, u'x')},
+        {"half of a character", R"({"de-DE":"Hal\ud800lo"})", QStringLiteral("Hal") + QChar(0xD800) + "lo"},
+        {"too many languages", '{' + many.join(',') + '}', "Hello"},
+    };
+    for (const auto& text : stored) {
+        TestDocument document;
+        setLanguages(document, "en-US", {"de-DE", "ja"});
+        document::EditActions actions(document.context(), document);
+        ASSERT_EQ(actions.paste({withCaption("translations", text.value, false)}), std::nullopt) << text.name;
+        ASSERT_EQ(document.arrangedScreenshots().size(), 1) << text.name;
+        auto* pasted = dynamic_cast<model::TextRect*>(
+            document.arrangedScreenshots().front()->drawableMappings().front()->drawable());
+        ASSERT_NE(pasted, nullptr);
+        EXPECT_EQ(pasted->primitiveValue("translations"), text.value) << text.name;
+        EXPECT_EQ(pasted->text("de-DE"), text.shown) << text.name;
+    }
     const struct
     {
         const char* name;
@@ -272,28 +301,8 @@ TEST(DocumentLanguagesTest, APastedCaptionKeepsItsTextsAndShowsThoseInTheLanguag
         bool inExtras;
         QString problem;
     } hostile[] = {
-        {"not json", "translations", "{de-DE: Hallo", false, "The translations of a caption are not valid."},
-        {"a list", "translations", R"(["de-DE","Hallo"])", false,
-         "The translations of a caption are not valid."},
-        {"a code in another spelling", "translations", R"({"de_de":"Hallo"})", false,
-         "A caption has a text in “de_de”, which is not a language code."},
-        {"a path for a code", "translations", R"({"../../x":"Hallo"})", false,
-         "A caption has a text in “../../x”, which is not a language code."},
-        {"a number for a text", "translations", R"({"de-DE":5})", false,
-         "The translation of a caption into de-DE is not text."},
-        {"a number among long texts", "translations",
-         QStringLiteral(R"({"de-DE":5,"fr":"%1","ja":"%1"})").arg(longText), false,
-         "The translation of a caption into de-DE is not text."},
-        {"an empty text", "translations", R"({"de-DE":""})", false,
-         "The translation of a caption into de-DE is empty."},
-        {"an overlong text", "translations",
-         QStringLiteral(R"({"de-DE":"%1"})").arg(QString(model::TextRect::maximumTextLength + 1, u'x')),
-         false,
-         "The translation of a caption into de-DE is 5001 characters long; a caption takes at most 5000."},
-        {"too many languages", "translations", '{' + many.join(',') + '}', false,
-         "A caption has texts in 201 languages; a caption takes at most 200."},
         {"bytes", "translations", QByteArray(R"({"de-DE":"Hallo"})"), false,
-         "The translations of a caption are not text."},
+         "The translations of a TextRect is not valid."},
         {"a path for the base", "language", "../en", true, "The language of a caption is not valid."},
         {"a number for the base", "language", 5, true, "The language of a caption is not valid."},
     };

@@ -3,6 +3,7 @@
 #include "document/DocumentPackage.h"
 
 #include "FolderContents.h"
+#include "model/attributes/StoredTextBounds.h"
 #include "model/entities/DrawableMapping.h"
 #include "model/entities/Screenshot.h"
 #include "model/entities/TextRect.h"
@@ -65,7 +66,7 @@ TEST(DocumentPackageTest, AStoreWithAnotherNameIsRead)
 TEST(DocumentPackageTest, TextsTooLongToLayOutAreRefusedNamingTheScreenshot)
 {
     QTemporaryDir folder;
-    const qint64 longest = DocumentPackage::maximumStoredTextLength;
+    const qint64 longest = model::StoredTextBounds::maximumLength;
     const struct
     {
         const char* name;

@@ -3,7 +3,10 @@
 #include "TestDocument.h"
 #include "document/PasteboardArchive.h"
 #include "document/PasteboardSerialization.h"
+#include "document/ScreenshotOrdering.h"
 #include "document/ScreenshotPasteboard.h"
+#include "foundation/KeyedArchiver.h"
+#include "model/attributes/StoredTextBounds.h"
 #include "model/entities/Asset.h"
 #include "model/entities/DeviceImage.h"
 #include "model/entities/DrawableMapping.h"
@@ -327,58 +330,151 @@ TEST_F(EditActionsTest, DeleteRemovesTheSelectionAndLeavesTheClipboard)
     EXPECT_EQ(m_document.names(), (QStringList{"S0", "S2"}));
 }
 
-TEST_F(EditActionsTest, APasteThatFailsChangesNothingAndSaysWhy)
+// Items that hold no copied screenshot are passed over without a word, and the list is numbered again
+// as after any paste; a screenshot the paste refuses says why and changes nothing.
+TEST_F(EditActionsTest, ItemsWithoutAScreenshotAreSkippedSilentlyAndTheListIsNumberedAgain)
 {
-    addThree();
+    m_document.addScreenshot("S0", -3);
+    m_document.addScreenshot("S1", 0.5);
+    m_document.addScreenshot("S2", 7);
     m_document.selectScreenshot(at(1));
+    const struct
+    {
+        const char* name;
+        QByteArray data;
+    } skipped[] = {
+        {"no data", QByteArray()},
+        {"not an archive", "not an archive"},
+        {"an archive of no dictionary", *foundation::KeyedArchiver().archivedData(QVariantList{1, "two"})},
+    };
+    for (const auto& item : skipped) {
+        SCOPED_TRACE(item.name);
+        EXPECT_EQ(m_actions.paste({item.data}), std::nullopt);
+        EXPECT_EQ(m_document.names(), (QStringList{"S0", "S1", "S2"}));
+        EXPECT_EQ(orders(m_document), (QList<double>{0, 1, 2}));
+        EXPECT_EQ(m_document.selectedScreenshot(), &at(1));
+    }
+
     ASSERT_TRUE(m_document.context().save().hasValue());
-
-    const std::optional<ActionAlert> alert = m_actions.paste({QByteArray("not an archive")});
-
+    TestDocument other;
+    QVariantMap refused = document::pasteboardDictionary(other.addScreenshot("Refused", 0));
+    refused.insert("backgroundType", "gradient");
+    const std::optional<ActionAlert> alert =
+        m_actions.paste({"not an archive", *document::PasteboardArchive::archivedData(refused)});
     ASSERT_TRUE(alert.has_value());
     EXPECT_EQ(alert->messageText, "Error");
-    EXPECT_TRUE(alert->informativeText.startsWith("Could not paste objects. ("));
-    EXPECT_TRUE(alert->informativeText.endsWith(")"));
+    EXPECT_EQ(alert->informativeText,
+              "Could not paste objects. (The backgroundType of a Screenshot is not valid.)");
     EXPECT_EQ(m_document.names(), (QStringList{"S0", "S1", "S2"}));
     EXPECT_FALSE(m_document.context().hasChanges());
     EXPECT_EQ(m_document.selectedScreenshot(), &at(1));
 }
 
-// A caption's text far longer than any caption (such as text pasted into it by mistake) is refused with
-// the whole screenshot, saying why; a caption as long as a paste takes arrives whole.
-TEST_F(EditActionsTest, APastedCaptionLongerThanACaptionTakesIsRefusedAndSaysSo)
+// A caption as a store holds it, however it came there (an earlier version, another program following
+// the document's rules), leaves and comes back by every road, as it is stored: duplicate, copy and paste,
+// cut and paste.
+TEST_F(EditActionsTest, ACaptionAsTheStoreHoldsItIsDuplicatedCopiedCutAndPastedAsItIs)
+{
+    const struct
+    {
+        const char* name;
+        QString text;
+        QVariant translations;
+    } cases[] = {
+        {"a carriage return", "One\rTwo", {}},
+        {"a carriage return and line feed", "One\r\nTwo", {}},
+        {"an escape", "Esc\x1b[0m", {}},
+        {"a NUL", QString("Cut") + QChar(0) + "here", {}},
+        {"other control characters", QString("\x01\x02\x0b\x0c\x7f"), {}},
+        {"more than an editor takes", QString(model::TextRect::maximumTextLength + 1000, u'x'), {}},
+        {"the longest a store opens, of pairs",
+         QString::fromUcs4(U"\U0001F600", 1).repeated(model::StoredTextBounds::maximumLength),
+         {}},
+        {"half of a character in a translation", "Fast", QString(R"({"de-DE":"Schn\ud800ell"})")},
+        {"an empty language key", "Fast", QString(R"({"":"x","de-DE":"Schnell"})")},
+        {"markup a translation file refuses", "**Fast**", QString(R"({"de-DE":"**Schnell"})")},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        QGuiApplication::clipboard()->clear();
+        TestDocument document;
+        EditActions actions(document.context(), document);
+        model::Screenshot& stored = document.addFilledScreenshot("Stored", 0);
+        auto* caption = dynamic_cast<model::TextRect*>(stored.drawableMappings().front()->drawable());
+        ASSERT_NE(caption, nullptr);
+        caption->storeValue(test.text, "text");
+        caption->storeValue(test.translations, "translations");
+
+        document.selectScreenshot(stored);
+        ASSERT_EQ(actions.duplicateSelection(), std::nullopt);
+        document.selectScreenshot(stored);
+        ASSERT_EQ(actions.copy(), std::nullopt);
+        ASSERT_EQ(actions.paste(), std::nullopt);
+        document.selectScreenshot(stored);
+        ASSERT_EQ(actions.cut(), std::nullopt);
+        ASSERT_EQ(actions.paste(), std::nullopt);
+
+        QStringList names = document.names();
+        names.sort();
+        EXPECT_EQ(names, (QStringList{"Stored", "Stored 2", "Stored 3"}));
+        for (model::Screenshot* screenshot : document.arrangedScreenshots()) {
+            auto* copy = dynamic_cast<model::TextRect*>(screenshot->drawableMappings().front()->drawable());
+            ASSERT_NE(copy, nullptr);
+            EXPECT_TRUE(copy->primitiveValue("text") == test.text) << screenshot->name().toStdString();
+            EXPECT_EQ(copy->primitiveValue("translations"), test.translations)
+                << screenshot->name().toStdString();
+        }
+    }
+}
+
+// The bound a store is opened with is the bound a paste takes (the longest text it opens with pastes, see
+// above); a longer text refuses the screenshot, saying why.
+TEST_F(EditActionsTest, ATextLongerThanAStoreOpensWithIsRefusedAndSaysSo)
 {
     addThree();
-    m_document.selectScreenshot(at(1));
     ASSERT_TRUE(m_document.context().save().hasValue());
     TestDocument other;
     model::Screenshot& source = other.addFilledScreenshot("Long", 0);
-    model::TextRect* caption = nullptr;
-    for (model::DrawableMapping* mapping : source.drawableMappings()) {
-        if (auto* found = dynamic_cast<model::TextRect*>(mapping->drawable()))
-            caption = found;
-    }
-    ASSERT_NE(caption, nullptr);
+    const QString tooLong(model::StoredTextBounds::maximumLength + 1, u'x');
 
-    caption->setText(QString(50'000, u'x'));
-    const std::optional<ActionAlert> alert = m_actions.paste({archived(source)});
+    const std::optional<ActionAlert> alert =
+        m_actions.paste({archivedWith(source, "TextRect", "text", tooLong)});
     ASSERT_TRUE(alert.has_value());
-    EXPECT_EQ(alert->informativeText,
-              "Could not paste objects. (A Screenshot is not valid: The text of a caption "
-              "is 50000 characters long; a caption takes at most 5000.)");
+    EXPECT_EQ(alert->informativeText, "Could not paste objects. (A Screenshot is not valid: The text of a "
+                                      "TextRect is 1048577 characters long; a text takes at most 1048576.)");
     EXPECT_EQ(m_document.names(), (QStringList{"S0", "S1", "S2"}));
     EXPECT_FALSE(m_document.context().hasChanges());
+}
 
-    const QString longest = QString(model::TextRect::maximumTextLength - 5, u'y') + QStringLiteral("**!**");
-    caption->setText(longest);
-    EXPECT_EQ(m_actions.paste({archived(source)}), std::nullopt);
-    EXPECT_EQ(m_document.names(), (QStringList{"S0", "S1", "Long", "S2"}));
-    QStringList texts;
-    for (model::DrawableMapping* mapping : at(2).drawableMappings()) {
-        if (auto* pasted = dynamic_cast<model::TextRect*>(mapping->drawable()))
-            texts.append(pasted->text());
+// However many screenshots a paste brings, each stands right after the selection, the first pasted last.
+TEST_F(EditActionsTest, EveryScreenshotOfALongPasteStandsAfterTheSelectionInReversePasteOrder)
+{
+    EXPECT_EQ(document::ScreenshotOrdering::pastedOrders(4, 3), (QList<double>{4.5, 4.25, 4.125}));
+    for (const int count : {3, 70, 1000}) {
+        SCOPED_TRACE(count);
+        TestDocument document;
+        EditActions actions(document.context(), document);
+        document.addScreenshot("Before", 0);
+        document.addScreenshot("After", 1);
+        document.selectScreenshot(*document.arrangedScreenshots().front());
+        TestDocument other;
+        QList<QByteArray> items;
+        QStringList expected{"Before"};
+        for (int i = 0; i < count; ++i) {
+            const QString name = "P" + QString::number(i);
+            items.append(archived(other.addScreenshot(name, i)));
+            expected.insert(1, name);
+        }
+        expected.append("After");
+
+        ASSERT_EQ(actions.paste(items), std::nullopt);
+
+        EXPECT_EQ(document.names(), expected);
+        EXPECT_EQ(document.selectedScreenshot()->name(), "P" + QString::number(count - 1));
+        const QList<double> numbered = orders(document);
+        for (qsizetype i = 0; i < numbered.size(); ++i)
+            ASSERT_EQ(numbered[i], double(i));
     }
-    EXPECT_EQ(texts, QStringList{longest});
 }
 
 // A crafted clipboard whose screenshot repeats one picture's mapping: as many as a paste takes arrive,
@@ -462,7 +558,7 @@ TEST_F(EditActionsTest, ABadItemBesideGoodOnesIsSkippedWhole)
     addThree();
     TestDocument other;
     QVariantMap bad = document::pasteboardDictionary(other.addFilledScreenshot("Bad", 0));
-    bad.insert("backgroundType", 99);
+    bad.insert("backgroundType", "gradient");
     const QList<QByteArray> items{*document::PasteboardArchive::archivedData(bad),
                                   archived(other.addScreenshot("Good", 1))};
 

@@ -1,5 +1,6 @@
 // The paste decoder takes whatever another program put on the clipboard. Whatever the bytes, a paste
-// either inserts one whole screenshot or changes nothing and says why; it never crashes.
+// inserts one whole screenshot, or changes nothing and says why, or (for bytes that hold no copied
+// screenshot at all) changes nothing and says nothing; it never crashes.
 //
 // The counts are bounded and the seed fixed so that the test is the same on every run; set
 // PELORAMA_FUZZ_ROUNDS to a larger number for a longer run by hand.
@@ -63,6 +64,10 @@ public:
             ASSERT_TRUE(alert->informativeText.startsWith("Could not paste objects. ("));
             return;
         }
+        if (after == before) {
+            ++m_skipped;
+            return;
+        }
         ++m_pasted;
         ASSERT_EQ(after.screenshots, before.screenshots + 1);
         model::Screenshot* pasted = m_document.selectedScreenshot();
@@ -80,12 +85,14 @@ public:
 
     int pasted() const { return m_pasted; }
     int refused() const { return m_refused; }
+    int skipped() const { return m_skipped; }
 
 private:
     TestDocument m_document;
     document::EditActions m_actions{m_document.context(), m_document};
     int m_pasted = 0;
     int m_refused = 0;
+    int m_skipped = 0;
 };
 
 QByteArray realCopy()
@@ -192,7 +199,7 @@ QVariant mutateTree(const QVariant& value, std::mt19937& random, int& budget)
 
 } // namespace
 
-TEST(PasteDecoderFuzzTest, RandomBytesAreRefused)
+TEST(PasteDecoderFuzzTest, RandomBytesAreSkipped)
 {
     std::mt19937 random(20240522);
     PasteProbe probe;
@@ -205,6 +212,7 @@ TEST(PasteDecoderFuzzTest, RandomBytesAreRefused)
         ASSERT_NO_FATAL_FAILURE(probe.paste(bytes));
     }
     EXPECT_EQ(probe.pasted(), 0);
+    EXPECT_EQ(probe.refused(), 0);
 }
 
 TEST(PasteDecoderFuzzTest, MutatedCopiesPasteWholeOrNotAtAll)
@@ -234,7 +242,7 @@ TEST(PasteDecoderFuzzTest, MutatedCopiesPasteWholeOrNotAtAll)
         }
         ASSERT_NO_FATAL_FAILURE(probe.paste(mutated));
     }
-    EXPECT_GT(probe.refused(), 0);
+    EXPECT_GT(probe.refused() + probe.skipped(), 0);
 }
 
 TEST(PasteDecoderFuzzTest, WellFormedArchivesOfWrongValuesPasteWholeOrNotAtAll)
@@ -254,7 +262,7 @@ TEST(PasteDecoderFuzzTest, WellFormedArchivesOfWrongValuesPasteWholeOrNotAtAll)
     EXPECT_GT(probe.refused(), 0);
 }
 
-TEST(PasteDecoderFuzzTest, HostileArchivesAreRefused)
+TEST(PasteDecoderFuzzTest, HostileArchivesAreSkipped)
 {
     PasteProbe probe;
     // A dictionary that holds itself.
@@ -285,5 +293,5 @@ TEST(PasteDecoderFuzzTest, HostileArchivesAreRefused)
     nested.push_back(classEntry("Array"));
     ASSERT_NO_FATAL_FAILURE(probe.paste(handMade(nested)));
     EXPECT_EQ(probe.pasted(), 0);
-    EXPECT_EQ(probe.refused(), 6);
+    EXPECT_EQ(probe.skipped(), 6);
 }

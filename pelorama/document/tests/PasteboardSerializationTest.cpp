@@ -9,8 +9,11 @@
 #include "model/entities/DocumentModel.h"
 #include "model/entities/Drawable.h"
 #include "model/entities/DrawableMapping.h"
+#include "model/entities/GeometryText.h"
 #include "model/entities/Image.h"
 #include "model/entities/TextRect.h"
+#include "model/rendering/Canvas.h"
+#include "model/rendering/DetachedCanvas.h"
 #include "store/PersistentStoreCoordinator.h"
 
 #include <QDir>
@@ -32,7 +35,9 @@ QVariantMap throughArchive(const QVariantMap& dictionary)
 {
     const auto data = document::PasteboardArchive::archivedData(dictionary);
     EXPECT_TRUE(data.hasValue()) << (data ? "" : data.error().toStdString());
-    const auto checked = document::ScreenshotPasteboard::screenshotDictionary(*data);
+    const auto read = document::ScreenshotPasteboard::screenshotDictionary(*data);
+    EXPECT_TRUE(read.has_value());
+    const auto checked = read.value_or(QVariantMap());
     EXPECT_TRUE(checked.hasValue()) << (checked ? "" : checked.error().toStdString());
     return checked ? *checked : QVariantMap();
 }
@@ -200,7 +205,9 @@ TEST(PasteboardSerializationTest, PasteboardTypeIsQualifiedByTheBundleIdentifier
     EXPECT_EQ(document::ScreenshotPasteboard::pasteboardType(), "com.quillory.Screenshot");
 }
 
-TEST(PasteboardSerializationTest, ValuesOfTheWrongKindOrOutOfRangeRefuseTheWholeScreenshot)
+// A value of a kind the store does not keep for its attribute refuses the whole screenshot; a value the
+// store keeps is taken as it is, also where it names no case or is no geometry the document would write.
+TEST(PasteboardSerializationTest, ValuesOfTheWrongKindRefuseTheWholeScreenshotAndStoredOnesAreTaken)
 {
     TestDocument document;
     const QVariantMap good = pasteboardDictionary(document.addFilledScreenshot("Home", 0));
@@ -214,87 +221,57 @@ TEST(PasteboardSerializationTest, ValuesOfTheWrongKindOrOutOfRangeRefuseTheWhole
     EXPECT_EQ(with("name", 12), "The name of a Screenshot is not valid.");
     EXPECT_FALSE(with("order", "first").isEmpty());
     EXPECT_FALSE(with("order", std::numeric_limits<double>::quiet_NaN()).isEmpty());
-    EXPECT_FALSE(with("backgroundType", 2).isEmpty());
-    EXPECT_FALSE(with("backgroundType", -1).isEmpty());
-    EXPECT_FALSE(with("size", "10,nan").isEmpty());
-    EXPECT_FALSE(with("size", "-1,5").isEmpty());
-    EXPECT_FALSE(with("gradientStartColor", QVariant::fromValue(graphics::Font())).isEmpty());
+    EXPECT_FALSE(with("backgroundType", "gradient").isEmpty());
+    EXPECT_FALSE(with("backgroundType", 1.5).isEmpty());
+    EXPECT_FALSE(with("size", QVariant::fromValue(graphics::Size{10, 10})).isEmpty());
+    EXPECT_FALSE(with("gradientStartColor", "red").isEmpty());
     EXPECT_FALSE(with("drawableMappings", "none").isEmpty());
     EXPECT_FALSE(with("drawableMappings", QVariantList{1, 2}).isEmpty());
     EXPECT_FALSE(with("__extras__", QVariantList()).isEmpty());
+    // As a store may hold them: an integer that names no case, geometry the document would not write.
+    EXPECT_EQ(with("backgroundType", 2), QString());
+    EXPECT_EQ(with("backgroundType", -1), QString());
+    EXPECT_EQ(with("size", "10,nan"), QString());
+    EXPECT_EQ(with("size", "-1,5"), QString());
     // An integer stands for a real; keys the entity lacks are ignored.
     EXPECT_EQ(with("order", 3), QString());
     EXPECT_EQ(with("favourite", true), QString());
 
-    // Deeper down: a caption's alignment, an image's rectangle, an asset's bytes.
-    const QVariantMap deep = withMappingChanged(
-        good, 0, [](QVariantMap&, QVariantMap& drawable) { drawable.insert("verticalAlignment", 7); });
-    EXPECT_EQ(problemWith(deep),
-              "A Screenshot is not valid: The verticalAlignment of a TextRect is not valid.");
-}
-
-// A caption's texts follow the rule of every road into a document, a translation file's too.
-TEST(PasteboardSerializationTest, CaptionTextsThatATranslationFileCouldNotBringRefuseThePaste)
-{
-    TestDocument document;
-    const QVariantMap good = pasteboardDictionary(document.addFilledScreenshot("Home", 0));
-    const auto withCaption = [&](const QString& text, const QVariant& translations) {
+    // Deeper down: a caption's alignment.
+    const auto deep = [&](const QVariant& alignment) {
         return problemWith(withMappingChanged(good, 0, [&](QVariantMap&, QVariantMap& drawable) {
-            drawable.insert("text", text);
-            if (translations.isValid())
-                drawable.insert("translations", translations);
-            else
-                drawable.remove("translations");
+            drawable.insert("verticalAlignment", alignment);
         }));
     };
-    EXPECT_EQ(withCaption("Visit //example", R"({"de":"Besuche //example"})"), QString());
-    EXPECT_EQ(withCaption("Line\tone\nLine two 😀", QVariant()), QString());
-    const struct
-    {
-        QString text;
-        QVariant translations;
-        const char* problem;
-    } refused[] = {
-        {QString("Cut") + QChar(0),
-         {},
-         "The text of a caption is not valid: it holds the control character U+0000."},
-        {QString(QChar(0xD800)), {}, "half of a character"},
-        {"**Fast**", R"({"de":"**Schnell"})",
-         "The de text of a caption is not valid: its markup does not parse."},
-        {"Fast", R"({"de":"Schnell\u001b"})", "U+001B"},
-    };
-    for (const auto& caption : refused) {
-        const QString problem = withCaption(caption.text, caption.translations);
-        EXPECT_TRUE(problem.contains(caption.problem)) << problem.toStdString();
-    }
+    EXPECT_EQ(deep(7), QString());
+    EXPECT_EQ(deep("top"), "A Screenshot is not valid: The verticalAlignment of a TextRect is not valid.");
 }
 
-// Geometry arrives as text. What cannot be drawn (no number, or edges beyond the largest number) is
-// refused; what is accepted is stored so that it reads back the same after the document is saved.
-TEST(PasteboardSerializationTest, GeometryIsTakenOnlyWhereItCanBeDrawnAndStoredAsItIs)
+// Geometry travels as the text the store holds, whatever it reads as; the pasted screenshot reads and
+// draws it as the document it came from does.
+TEST(PasteboardSerializationTest, GeometryTravelsAsTheTextTheStoreHolds)
 {
     TestDocument document;
     const QVariantMap good = pasteboardDictionary(document.addFilledScreenshot("Home", 0));
-    const auto withImageRect = [&](const QString& rect) {
-        return withMappingChanged(
-            good, 1, [&](QVariantMap&, QVariantMap& drawable) { drawable.insert("rect", rect); });
-    };
-    for (const char* refused : {"inf,0,10,10", "0,nan,10,10", "1.7976931348623157e308,0,1e308,10",
-                                "0,-1.7976931348623157e308,10,-1e308", "0,0,1e309,10"})
-        EXPECT_FALSE(problemWith(withImageRect(refused)).isEmpty()) << refused;
-
-    const double largest = std::numeric_limits<double>::max();
-    const QVariantMap accepted = withImageRect("1.7976931348623157e308,-1.7976931348623157e308,0,1e-300");
-    ASSERT_EQ(problemWith(accepted), QString());
-    TestDocument target;
-    model::Screenshot& pasted = paste(*checkedPasteboardDictionary("Screenshot", accepted), target.context());
-    auto* image = dynamic_cast<model::Image*>(pasted.drawableMappings()[1]->drawable());
-    ASSERT_NE(image, nullptr);
-    const graphics::Rect rect = image->rect();
-    EXPECT_EQ(rect, graphics::Rect(largest, -largest, 0, 1e-300));
-    // Storing the value again (as a move or a save does) keeps it readable.
-    image->setRect(rect);
-    EXPECT_EQ(image->rect(), rect);
+    for (const char* stored : {"inf,0,10,10", "0,nan,10,10", "1.7976931348623157e308,0,1e308,10",
+                               "0,0,1e309,10", "1.5, 2, 3, 4", "a rectangle", "2,2,20,10"}) {
+        SCOPED_TRACE(stored);
+        const QVariantMap dictionary = withMappingChanged(
+            good, 1, [&](QVariantMap&, QVariantMap& drawable) { drawable.insert("rect", stored); });
+        const auto checked = checkedPasteboardDictionary("Screenshot", dictionary);
+        ASSERT_TRUE(checked.hasValue()) << checked.error().toStdString();
+        TestDocument target;
+        model::Screenshot& pasted = paste(*checked, target.context());
+        auto* image = dynamic_cast<model::Image*>(pasted.drawableMappings()[1]->drawable());
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->primitiveValue("rect"), QString(stored));
+        // Compared as text, so that a NaN equals itself.
+        EXPECT_EQ(model::rawValue(image->rect()),
+                  model::rawValue(model::rectFromRawValue(stored).value_or(graphics::Rect::zero())));
+        const graphics::Image rendered = model::DetachedCanvas(pasted.makeCanvas())
+                                             .render(model::CanvasRenderingMode::exportImage, {60, 40}, 1);
+        EXPECT_FALSE(rendered.representations().empty());
+    }
 }
 
 TEST(PasteboardSerializationTest, MappingsThatWouldMapNothingAreLeftOut)

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QUndoStack>
 #include <gtest/gtest.h>
+#include <limits>
 #include <memory>
 
 using namespace pelorama;
@@ -77,6 +78,48 @@ TEST_F(ScreenshotArrangementTest, FollowsTheContextsChangesAndKeepsTheSelectionO
     const auto fetched = document::ScreenshotArrangement::fetch(*stack.context);
     ASSERT_TRUE(fetched.hasValue());
     EXPECT_EQ(*fetched, arrangement->screenshots());
+}
+
+// An order that reads as 0 (none stored, or one that is no number) stands where 0 does, among the
+// screenshots of order 0 as the store keeps them, after every negative order: when the list is fetched,
+// and when it takes in screenshots as they come.
+TEST(ScreenshotArrangementOrderTest, AnOrderThatReadsAsZeroSortsAsZero)
+{
+    const double lowest = std::numeric_limits<double>::lowest();
+    const struct
+    {
+        const char* name;
+        QVariant order;
+    } stored[] = {
+        {"None", QVariant()},
+        {"Lowest", lowest},
+        {"Zero", 0.0},
+        {"Half", 0.5},
+        {"Text", QString("1")},
+        {"Minus", -1.0},
+        {"Null", QVariant::fromValue(nullptr)},
+    };
+    const QStringList expected{"Lowest", "Minus", "None", "Zero", "Text", "Null", "Half"};
+    DocumentStack stack = DocumentStack::inMemory();
+    model::DocumentSelection selection;
+    document::ScreenshotArrangement following(*stack.context, selection);
+    for (const auto& screenshot : stored) {
+        model::Screenshot& added = *model::Screenshot::insertInto(*stack.context);
+        added.setName(screenshot.name);
+        added.storeValue(screenshot.order, "order");
+        // One at a time, as they come.
+        stack.context->processPendingChanges();
+    }
+    const auto names = [](const QList<model::Screenshot*>& screenshots) {
+        QStringList names;
+        for (const model::Screenshot* screenshot : screenshots)
+            names.append(screenshot->name());
+        return names;
+    };
+    EXPECT_EQ(names(following.screenshots()), expected);
+    const auto fetched = document::ScreenshotArrangement::fetch(*stack.context);
+    ASSERT_TRUE(fetched.hasValue());
+    EXPECT_EQ(names(*fetched), expected);
 }
 
 TEST(ScreenshotArrangementSelectionTest, WhenTheSelectedScreenshotsGoTheOneNowInTheirPlaceIsSelected)

@@ -1,5 +1,6 @@
 // A number a document holds stays as it is on every road a copy takes: key-value coding, the inspector,
-// copy and paste, duplicate. Only drawing bounds what it does with one.
+// copy and paste, duplicate. Only drawing bounds what it does with one. So do an integer that names no
+// case and a colour beyond 0 ... 1, which drawing takes as the first case and as the clamped colour.
 #include "TestDocument.h"
 #include "document/EditActions.h"
 #include "document/PasteboardArchive.h"
@@ -7,6 +8,8 @@
 #include "ledgerline/core/PropertyCollection.h"
 #include "model/entities/DrawableMapping.h"
 #include "model/entities/Entity.h"
+#include "model/rendering/Canvas.h"
+#include "model/rendering/DetachedCanvas.h"
 #include "store/EntityDescription.h"
 
 #include <QClipboard>
@@ -117,6 +120,77 @@ TEST(StoredValues, ANumberStaysAsStoredThroughKeyValueCodingTheInspectorCopyPast
             ASSERT_NE(copiedEntity, nullptr);
             EXPECT_EQ(copiedEntity->primitiveValue(test.key), value) << copy->name().toStdString();
             EXPECT_EQ(copiedEntity->valueForKey(test.key), value) << copy->name().toStdString();
+        }
+    }
+}
+
+namespace {
+
+model::Entity* entityOf(model::Screenshot& screenshot, const QString& entity)
+{
+    return entity == "Screenshot" ? &screenshot : drawableOf(screenshot, entity);
+}
+
+QImage rendered(model::Screenshot& screenshot)
+{
+    return model::DetachedCanvas(screenshot.makeCanvas())
+        .render(model::CanvasRenderingMode::exportImage, screenshot.size(), 1)
+        .representations()
+        .front()
+        .bitmap();
+}
+
+} // namespace
+
+TEST(StoredValues, AnUnknownCaseOrAColourBeyondItsRangeIsCopiedAsStoredAndDrawnAsItReads)
+{
+    const struct
+    {
+        const char* entity;
+        const char* key;
+        QVariant value;
+        QVariant drawnAs; // what drawing takes it for
+    } cases[] = {
+        {"Screenshot", "backgroundType", qint64(5), qint64(0)},
+        {"TextRect", "shadowType", qint64(7), qint64(0)},
+        {"DeviceImage", "shadowType", qint64(-1), qint64(0)},
+        {"Image", "fillMode", qint64(9), qint64(0)},
+        {"TextRect", "horizontalAlignment", qint64(-2), qint64(0)},
+        {"TextRect", "verticalAlignment", qint64(3), qint64(0)},
+        {"Screenshot", "solidBackgroundColor", QVariant::fromValue(graphics::Color{1.5, -0.25, 0.5, 2}),
+         QVariant::fromValue(graphics::Color{1, 0, 0.5, 1})},
+        {"TextRect", "color", QVariant::fromValue(graphics::Color{0, 3, 0, 1}),
+         QVariant::fromValue(graphics::Color{0, 1, 0, 1})},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(std::string(test.entity) + "." + test.key);
+        QGuiApplication::clipboard()->clear();
+        TestDocument document;
+        document::EditActions actions{document.context(), document};
+        model::Screenshot& source = document.addFilledScreenshot("Stored", 0);
+        entityOf(source, test.entity)->storeValue(test.value, test.key);
+        model::Screenshot& reading = document.addFilledScreenshot("Read", 1);
+        entityOf(reading, test.entity)->storeValue(test.drawnAs, test.key);
+
+        document.selectScreenshot(source);
+        const QVariantMap copied = document::pasteboardDictionary(source);
+        const QVariantMap carrier =
+            QString(test.entity) == "Screenshot" ? copied : drawableDictionaryOf(copied, test.entity);
+        EXPECT_EQ(carrier.value(test.key), test.value);
+        ASSERT_EQ(actions.copy(), std::nullopt);
+        ASSERT_EQ(actions.paste(), std::nullopt);
+        document.selectScreenshot(source);
+        ASSERT_EQ(actions.duplicateSelection(), std::nullopt);
+
+        const QImage expected = rendered(reading);
+        const QList<model::Screenshot*> screenshots = document.arrangedScreenshots();
+        ASSERT_EQ(screenshots.size(), 4);
+        for (model::Screenshot* copy : screenshots) {
+            if (copy == &reading)
+                continue;
+            EXPECT_EQ(entityOf(*copy, test.entity)->primitiveValue(test.key), test.value)
+                << copy->name().toStdString();
+            EXPECT_EQ(rendered(*copy), expected) << copy->name().toStdString();
         }
     }
 }

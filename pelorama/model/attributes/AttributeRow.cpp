@@ -1,5 +1,6 @@
 #include "model/attributes/AttributeRow.h"
 
+#include "model/attributes/StoredTextBounds.h"
 #include "model/entities/CompressedKeyedArchiveTransformer.h"
 #include "model/entities/GeometryText.h"
 #include "model/languages/Translations.h"
@@ -94,14 +95,6 @@ std::optional<QVariant> unitColour(const QVariant& value)
     return value;
 }
 
-QVariant clampedColour(const graphics::Color& colour)
-{
-    const NumberRange unit = colourComponents;
-    return QVariant::fromValue(graphics::Color{unit.clamped(colour.red), unit.clamped(colour.green),
-                                               unit.clamped(colour.blue), unit.clamped(colour.alpha),
-                                               colour.space});
-}
-
 template <typename T> std::optional<QVariant> ofType(const QVariant& value)
 {
     if (value.metaType() != QMetaType::fromType<T>())
@@ -158,23 +151,56 @@ std::optional<QVariant> AttributeRow::checkedValue(const QVariant& value) const
     return std::nullopt;
 }
 
-std::optional<QVariant> AttributeRow::readValue(const QVariant& stored) const
+std::optional<QVariant> AttributeRow::storableValue(const QVariant& value) const
 {
-    if (holdsInteger()) {
-        const std::optional<qint64> integer = storedInteger(stored);
+    switch (kind) {
+    case AttributeKind::text:
+    case AttributeKind::rect:
+    case AttributeKind::point:
+    case AttributeKind::size:
+        if (value.typeId() != QMetaType::QString ||
+            !StoredTextBounds::fits(value.toString(), StoredTextBounds::maximumLength))
+            return std::nullopt;
+        return value;
+    case AttributeKind::translations: {
+        if (value.typeId() != QMetaType::QString ||
+            !StoredTextBounds::fits(value.toString(), StoredTextBounds::maximumTranslationsLength))
+            return std::nullopt;
+        // Only a whole that may hold a text too long is looked into, as a store is when it opens.
+        if (!StoredTextBounds::fits(value.toString(), StoredTextBounds::maximumLength)) {
+            for (const QString& text : TranslationsText::read(value)) {
+                if (!StoredTextBounds::fits(text, StoredTextBounds::maximumLength))
+                    return std::nullopt;
+            }
+        }
+        return value;
+    }
+    case AttributeKind::enumeration:
+    case AttributeKind::textAlignment: {
+        const std::optional<qint64> integer = storedInteger(value);
         if (!integer)
             return std::nullopt;
-        return QVariant::fromValue(range.contains(double(*integer)) ? *integer : qint64(0));
+        return QVariant::fromValue(*integer);
     }
-    if (kind == AttributeKind::real) {
-        const std::optional<double> number = storedNumber(stored);
-        if (!number)
+    case AttributeKind::colour:
+    case AttributeKind::font:
+        // What the document's value transformer keeps: numbers, that is, not NaN.
+        if (value.metaType() == QMetaType::fromType<graphics::Color>()) {
+            const auto colour = value.value<graphics::Color>();
+            if (!allFinite({colour.red, colour.green, colour.blue, colour.alpha}))
+                return std::nullopt;
+        } else if (value.metaType() != QMetaType::fromType<graphics::Font>() ||
+                   !std::isfinite(value.value<graphics::Font>().pointSize())) {
             return std::nullopt;
-        return QVariant(*number);
+        }
+        return value;
+    case AttributeKind::real:
+    case AttributeKind::data:
+    case AttributeKind::picture:
+    case AttributeKind::computed:
+        break;
     }
-    if (kind == AttributeKind::colour && stored.metaType() == QMetaType::fromType<graphics::Color>())
-        return clampedColour(stored.value<graphics::Color>());
-    return stored;
+    return checkedValue(value);
 }
 
 } // namespace pelorama::model

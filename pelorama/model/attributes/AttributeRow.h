@@ -26,15 +26,15 @@ struct AttributeRow
     // Enumerations: the raw values run 0 ..< caseCount.
     qint64 caseCount = 0;
     // Integers (an enumeration's raw values, the text alignments): the raw values that name a case.
-    // Key-value coding and paste take only these; a stored integer beyond them reads as the first case.
+    // Key-value coding takes only these; a stored integer beyond them reads as the first case.
     // Numbers take any value (see checkedValue).
     NumberRange range{0, 0};
     // Whether a change of the value changes what the entity draws (so a shown canvas renders again).
     bool changesPixels = false;
     // The stored value a new object gets on insertion; empty for none.
     std::function<QVariant()> insertionValue;
-    // Text: the most characters (UTF-16 code units) a paste or the inspector's editor gives it; of
-    // translations, each text.
+    // Text: the most characters (UTF-16 code units) the inspector's editor gives it; of translations,
+    // each text.
     std::optional<int> maximumLength;
     // Keys whose every store changes this key's value too, so that its observers hear of it.
     QStringList dependsOn;
@@ -67,21 +67,24 @@ struct AttributeRow
         return kind == AttributeKind::enumeration || kind == AttributeKind::textAlignment;
     }
 
-    // The one rule of what the attribute takes, whatever offers it (a paste, the inspector through
-    // key-value coding): value as it is to be stored, when it is of the row's kind (and an integer within
-    // its range); nothing otherwise. Integers (of any width, or whole doubles) within the range for
-    // integers, stored as 64-bit integers; any number (infinities too, but not NaN) for numbers, stored
-    // as doubles, however large: drawing bounds what it does with it; text of at most the
-    // maximum length; geometry as text that reads back as finite numbers (a rectangle's far edges too, a
-    // size not negative), stored in the form the document writes; a colour whose components lie within
-    // 0 ... 1; data or a font as themselves; a picture that is not empty; translations in their stored form
-    // (TranslationsText::checked), each text of at most the maximum length. Computed keys take nothing.
+    // What the attribute takes from key-value coding (the inspector's writes): value as it is to be
+    // stored, when it is of the row's kind (and an integer within its range); nothing otherwise. Integers
+    // (of any width, or whole doubles) within the range for integers, stored as 64-bit integers; any
+    // number (infinities too, but not NaN) for numbers, stored as doubles, however large: drawing bounds
+    // what it does with it; text of at most the maximum length; geometry as text that reads back as
+    // finite numbers (a rectangle's far edges too, a size not negative), stored in the form the document
+    // writes; a colour whose components lie within 0 ... 1; data or a font as themselves; a picture that
+    // is not empty; translations in their stored form (TranslationsText::checked), each text of at most
+    // the maximum length. Computed keys take nothing.
     std::optional<QVariant> checkedValue(const QVariant& value) const;
-    // A stored value as the document reads it, in its stored form: a number as it is (as a double), an
-    // integer that is no case as the first case, a colour's components clamped to 0 ... 1 as drawing
-    // takes them, any other value as it is; nothing for a number or integer attribute holding no number.
-    // A copy carries values so.
-    std::optional<QVariant> readValue(const QVariant& stored) const;
+    // What the attribute takes from a paste: whatever a store keeps for it and opens with, as it is, so
+    // that anything a document holds travels through the clipboard unchanged. Text (text, geometry,
+    // translations) within StoredTextBounds, whatever it holds; any integer for integers (one that names no
+    // case reads, and draws, as the first case); any number but NaN, which no store keeps, for numbers,
+    // as a double; data as it is; a colour or a font of finite numbers, a colour's components within
+    // 0 ... 1 or not, for the values the document's value transformer keeps (a value of the other kind
+    // reads as missing); a picture that is not empty. Nothing otherwise; computed keys take nothing.
+    std::optional<QVariant> storableValue(const QVariant& value) const;
 };
 
 } // namespace pelorama::model

@@ -3,9 +3,8 @@
 #include <QString>
 #include <optional>
 
-// What a caption's text may hold, one rule for every road a text takes into a document (a paste, a
-// translation file) and out of it (a translation file), so that what leaves by one road comes back by any
-// other:
+// What a caption's text may hold, one rule for the road a text takes into a document by a translation
+// file and out of it, so that what leaves by it comes back:
 // - characters: text, with tab and line break as its only control characters (no NUL, which a translation
 //   file cannot hold, and no half of a surrogate pair, which UTF-8 cannot);
 // - length: at most TextRect::maximumTextLength characters, which a translation file holds in far fewer

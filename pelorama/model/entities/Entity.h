@@ -35,7 +35,7 @@ class AttributeTable;
 // Key-value coding sees a typed attribute as its type (a graphics::Size for "size", the raw integer of a
 // valid case for an enumeration, a number as stored) and computed keys (such as a screenshot's
 // "stockGradient") like attributes. Its writes take what the attribute's row takes (AttributeRow::
-// checkedValue), as paste does.
+// checkedValue).
 class Entity : public store::ManagedObject, public ledgerline::PropertyEditable
 {
     Q_OBJECT

@@ -55,9 +55,9 @@ public:
     static constexpr Attribute<graphics::Rect> rectAttribute{u"rect"};
     static constexpr Attribute<Translations> translationsAttribute{u"translations"};
 
-    // The most characters (UTF-16 code units) a caption's text takes from a paste or an editor: far more
-    // than any caption shows, and few enough to edit and lay out at once. A longer text that a document
-    // already holds stays as it is and draws.
+    // The most characters (UTF-16 code units) a caption's text takes from an editor: far more than any
+    // caption shows, and few enough to edit and lay out at once. A longer text that a document already
+    // holds (or that a paste brings, see StoredTextBounds) stays as it is and draws.
     static constexpr int maximumTextLength = 5000;
 
     // A new caption with a new uniqueIdentifier, the zero rectangle, empty text, left and top alignment,

@@ -1,6 +1,5 @@
 #include "model/languages/Translations.h"
 
-#include "foundation/Expected.h"
 #include "model/languages/LanguageCode.h"
 
 #include <QJsonDocument>
@@ -10,19 +9,12 @@ namespace pelorama::model::TranslationsText {
 
 namespace {
 
-// A key as a message shows it: a key that is no code may be of any length.
-QString shownKey(const QString& key)
+// The entries of offered in the stored form, all of them, or none when one of them or the whole is not as
+// a caption stores it.
+std::optional<Translations> strictlyRead(const QVariant& offered, int maximumTextLength)
 {
-    return key.size() > LanguageCode::maximumLength ? key.left(LanguageCode::maximumLength) + u'…' : key;
-}
-
-// The entries of offered in the stored form, all of them, or why one of them or the whole is not as a
-// caption stores it.
-foundation::Expected<Translations, QString> strictlyRead(const QVariant& offered, int maximumTextLength)
-{
-    using Refusal = foundation::Unexpected<QString>;
     if (offered.typeId() != QMetaType::QString)
-        return Refusal(QStringLiteral("The translations of a caption are not text."));
+        return std::nullopt;
     const QString text = offered.toString();
     // A text escaped character by character ("\uXXXX") takes six times its length; a longer one cannot
     // hold what a caption takes, and is not parsed.
@@ -30,36 +22,21 @@ foundation::Expected<Translations, QString> strictlyRead(const QVariant& offered
         qsizetype(maximumCount) * (6 * qsizetype(maximumTextLength) + 2 * LanguageCode::maximumLength + 8) +
         2;
     if (text.size() > longest)
-        return Refusal(QStringLiteral("The translations of a caption are %1 characters long; they take at "
-                                      "most %2.")
-                           .arg(text.size())
-                           .arg(longest));
+        return std::nullopt;
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
-        return Refusal(QStringLiteral("The translations of a caption are not valid."));
+        return std::nullopt;
     const QJsonObject object = document.object();
     if (object.size() > maximumCount)
-        return Refusal(QStringLiteral("A caption has texts in %1 languages; a caption takes at most %2.")
-                           .arg(object.size())
-                           .arg(maximumCount));
+        return std::nullopt;
     Translations translations;
     for (auto entry = object.begin(); entry != object.end(); ++entry) {
         const QString key = entry.key();
-        if (LanguageCode::canonical(key) != key)
-            return Refusal(QStringLiteral("A caption has a text in “%1”, which is not a language code.")
-                               .arg(shownKey(key)));
-        if (!entry.value().isString())
-            return Refusal(QStringLiteral("The translation of a caption into %1 is not text.").arg(key));
         const QString value = entry.value().toString();
-        if (value.isEmpty())
-            return Refusal(QStringLiteral("The translation of a caption into %1 is empty.").arg(key));
-        if (value.size() > maximumTextLength)
-            return Refusal(QStringLiteral("The translation of a caption into %1 is %2 characters long; a "
-                                          "caption takes at most %3.")
-                               .arg(key)
-                               .arg(value.size())
-                               .arg(maximumTextLength));
+        if (LanguageCode::canonical(key) != key || !entry.value().isString() || value.isEmpty() ||
+            value.size() > maximumTextLength)
+            return std::nullopt;
         translations.insert(key, value);
     }
     return translations;
@@ -99,18 +76,10 @@ Translations read(const QVariant& stored)
 
 std::optional<QVariant> checked(const QVariant& offered, int maximumTextLength)
 {
-    const auto translations = strictlyRead(offered, maximumTextLength);
+    const std::optional<Translations> translations = strictlyRead(offered, maximumTextLength);
     if (!translations)
         return std::nullopt;
     return stored(*translations);
-}
-
-std::optional<QString> refusal(const QVariant& offered, int maximumTextLength)
-{
-    const auto translations = strictlyRead(offered, maximumTextLength);
-    if (translations)
-        return std::nullopt;
-    return translations.error();
 }
 
 } // namespace pelorama::model::TranslationsText

@@ -25,13 +25,10 @@ QVariant stored(const Translations& translations);
 // What a stored value holds: the entries of a JSON object whose key is a code in its canonical spelling
 // and whose value is text that is not empty. Anything else, of the value or of an entry, is left out.
 Translations read(const QVariant& stored);
-// A stored value from somewhere else (a pasteboard): the value as it is to be stored, when it is text in
-// the stored form of at most maximumCount entries, each key a canonical code and each text non-empty and
-// at most maximumTextLength long. None otherwise.
+// A stored value from somewhere else (the inspector's editor): the value as it is to be stored, when it is
+// text in the stored form of at most maximumCount entries, each key a canonical code and each text non-empty
+// and at most maximumTextLength long. None otherwise.
 std::optional<QVariant> checked(const QVariant& offered, int maximumTextLength);
-// Why checked does not take offered, in words for the user that name what is wrong (too many languages,
-// a key that is no code, a text that is none, empty or too long); none when it takes it.
-std::optional<QString> refusal(const QVariant& offered, int maximumTextLength);
 
 } // namespace TranslationsText
 
