@@ -1,6 +1,9 @@
 #include "document/PoFile.h"
 
+#include "document/PoStrings.h"
+
 #include <QFile>
+#include <QSet>
 #include <QStringDecoder>
 #include <climits>
 #include <cstdlib>
@@ -11,6 +14,7 @@
 #include <optional>
 #include <sys/mman.h>
 #include <unistd.h>
+#include <utility>
 
 namespace pelorama::document {
 
@@ -284,6 +288,8 @@ foundation::Expected<PoFile, PoError> PoFile::read(const QByteArray& contents, q
         contents.startsWith(byteOrderMark) ? contents.sliced(byteOrderMark.size()) : contents;
     if (const int line = firstLineNotUtf8(bytes))
         return Unexpected(failure(line, QStringLiteral("The file is not UTF-8 text.")));
+    if (std::optional<PoError> unreadable = PoStrings::firstUnreadable(bytes))
+        return Unexpected(*unreadable);
 
     MemoryFile input;
     if (!input.isValid() || !input.write(bytes))
@@ -344,11 +350,18 @@ foundation::Expected<PoFile, PoError> PoFile::read(const QByteArray& contents, q
     return po;
 }
 
-foundation::Expected<QByteArray, PoError> PoFile::write() const
+foundation::Expected<QByteArray, PoError> PoFile::write(qsizetype maximumSize) const
 {
+    QSet<std::pair<QString, QString>> messages;
     for (const Entry& entry : entries) {
         if (entry.context.isEmpty() && entry.source.isEmpty())
             return Unexpected(failure(0, QStringLiteral("An entry has neither context nor source text.")));
+        // The reader refuses a second definition of a message.
+        const std::pair<QString, QString> message{entry.context, entry.source};
+        if (messages.contains(message))
+            return Unexpected(
+                failure(0, QStringLiteral("Two entries have the same context and source text.")));
+        messages.insert(message);
         for (const QString& part : {entry.context, entry.source, entry.translation, entry.comment}) {
             if (part.contains(QChar(0)))
                 return Unexpected(failure(
@@ -398,6 +411,10 @@ foundation::Expected<QByteArray, PoError> PoFile::write() const
     std::optional<QByteArray> bytes = output.readAll();
     if (!bytes)
         return Unexpected(failure(0, QStringLiteral("There is no memory left to write the file.")));
+    if (bytes->size() > maximumSize)
+        return Unexpected(failure(
+            0, QStringLiteral("The file would be larger than %1, more than a translation file may hold.")
+                   .arg(megabytes(maximumSize))));
     return std::move(*bytes);
 }
 
