@@ -47,9 +47,8 @@ void importLargestFile(benchmark::State& state)
     while (text.size() < state.range(0))
         text += QStringLiteral(" //and// more");
     text.truncate(state.range(0));
-    model::TextRect& caption = *model::TextRect::insertInto(context, {{0, 0}, {600, 200}}, text,
-                                                             graphics::TextAlignment::left,
-                                                             model::VerticalAlignment::top);
+    model::TextRect& caption = *model::TextRect::insertInto(
+        context, {{0, 0}, {600, 200}}, text, graphics::TextAlignment::left, model::VerticalAlignment::top);
     // A short identifier, as a document may hold, makes short entries: as many as a file may hold.
     caption.setUniqueIdentifier(QStringLiteral("C1"));
     model::DrawableMapping::insert(caption, screenshot, context);

@@ -1,5 +1,6 @@
 #include "document/PoFile.h"
 
+#include "document/PoLines.h"
 #include "document/PoStrings.h"
 
 #include <QFile>
@@ -156,27 +157,10 @@ int lineAt(const QByteArray& bytes, qsizetype offset)
     return int(bytes.left(offset).count('\n')) + 1;
 }
 
-// Calls visit with each line of bytes, without its line break, and its number from 1, until visit
-// answers true; answers the number of that line, 0 when there is none.
-template <typename Visit> int findLine(const QByteArray& bytes, Visit visit)
-{
-    int line = 0;
-    for (qsizetype start = 0; start <= bytes.size();) {
-        ++line;
-        qsizetype end = bytes.indexOf('\n', start);
-        if (end < 0)
-            end = bytes.size();
-        if (visit(QByteArrayView(bytes.constData() + start, end - start), line))
-            return line;
-        start = end + 1;
-    }
-    return 0;
-}
-
 // The line of the first bytes that are no UTF-8 text (a NUL counts as none), 0 when all are.
 int firstLineNotUtf8(const QByteArray& bytes)
 {
-    return findLine(bytes, [](QByteArrayView text, int) {
+    return PoLines::findLine(bytes, [](QByteArrayView text, int) {
         QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         const QString decoded = decoder.decode(text);
         return decoder.hasError() || text.contains('\0');
@@ -200,7 +184,7 @@ MessageLines messageLines(const QByteArray& bytes)
                (text.size() == 5 || text[5] == ' ' || text[5] == '\t' || text[5] == '"');
     };
     MessageLines lines;
-    findLine(bytes, [&](QByteArrayView text, int line) {
+    PoLines::findLine(bytes, [&](QByteArrayView text, int line) {
         text = text.trimmed();
         if (text.startsWith("#~")) {
             if (startsWithKeyword(text.sliced(2)))

@@ -1,7 +1,10 @@
 #include "document/PoStrings.h"
 
+#include "document/PoLines.h"
+
 #include <QByteArrayView>
 #include <QList>
+#include <charconv>
 #include <utility>
 
 namespace pelorama::document::PoStrings {
@@ -76,10 +79,11 @@ public:
             problem = PoError{
                 {},
                 lineAt(flaw->offset),
-                flaw->nul ? QStringLiteral("The file is not UTF-8 text: an escape sequence in a string stands "
-                                           "for a NUL character.")
-                          : QStringLiteral("The file is not UTF-8 text: an escape sequence in a string stands "
-                                           "for bytes that are no UTF-8 character.")};
+                flaw->nul
+                    ? QStringLiteral("The file is not UTF-8 text: an escape sequence in a string stands "
+                                     "for a NUL character.")
+                    : QStringLiteral("The file is not UTF-8 text: an escape sequence in a string stands "
+                                     "for bytes that are no UTF-8 character.")};
         m_bytes.clear();
         m_lines.clear();
         return problem;
@@ -140,15 +144,12 @@ bool isOctal(char c)
     return c >= '0' && c <= '7';
 }
 
+// The value of a hexadecimal digit, -1 for any other character.
 int hexValue(char c)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
+    int value = -1;
+    std::from_chars(&c, &c + 1, value, 16);
+    return value;
 }
 
 // The byte that the escape sequence whose letter stands at i makes, and the index after it. As the
@@ -203,23 +204,16 @@ void appendStrings(QByteArrayView line, qsizetype start, int number, Text& text)
 std::optional<PoError> firstUnreadable(const QByteArray& bytes)
 {
     Text text;
-    int number = 0;
-    for (qsizetype start = 0; start <= bytes.size();) {
-        ++number;
-        qsizetype end = bytes.indexOf('\n', start);
-        if (end < 0)
-            end = bytes.size();
-        const QByteArrayView line(bytes.constData() + start, end - start);
-        start = end + 1;
+    std::optional<PoError> problem;
+    PoLines::findLine(bytes, [&](QByteArrayView line, int number) {
         const Strings strings = stringsOf(line);
-        if (!strings.continued) {
-            if (std::optional<PoError> problem = text.takeProblem())
-                return problem;
-        }
+        if (!strings.continued)
+            problem = text.takeProblem();
         if (strings.start >= 0)
             appendStrings(line, strings.start, number, text);
-    }
-    return text.takeProblem();
+        return problem.has_value();
+    });
+    return problem ? problem : text.takeProblem();
 }
 
 } // namespace pelorama::document::PoStrings
