@@ -83,7 +83,7 @@ public:
                     ? QStringLiteral("The file is not UTF-8 text: an escape sequence in a string stands "
                                      "for a NUL character.")
                     : QStringLiteral("The file is not UTF-8 text: an escape sequence in a string stands "
-                                     "for bytes that are no UTF-8 character.")};
+                                     "for bytes that form no UTF-8 character.")};
         m_bytes.clear();
         m_lines.clear();
         return problem;

@@ -354,7 +354,7 @@ std::optional<ActionAlert> importAlert(const ImportResult& result)
             listed(QStringLiteral("These entries have no context (msgctxt), which names the caption "
                                   "they translate:"),
                    result.entriesWithoutContext) +
-            QStringLiteral("\nTranslate the exported file and keep each entry’s context; where a tool "
+            QStringLiteral("\n\nTranslate the exported file and keep each entry’s context; where a tool "
                            "makes the file from another one, give it the exported file as the "
                            "template."));
     if (!result.missingCaptions.isEmpty())

@@ -238,7 +238,7 @@ TEST_F(TranslationFilesTest, EntriesWithoutContextAreNamedWithHowToMakeAFileThat
     EXPECT_EQ(alert->informativeText,
               "No entry of “de-DE.po” was taken, so its language de-DE was not added.\n\n"
               "These entries have no context (msgctxt), which names the caption they translate:\n"
-              "“Welcome”\n“Fast”\n"
+              "“Welcome”\n“Fast”\n\n"
               "Translate the exported file and keep each entry’s context; where a tool makes the file from "
               "another one, give it the exported file as the template.");
 }
