@@ -33,6 +33,7 @@ public:
 private:
     QList<qsizetype> m_openDelimiters;
 };
+
 // text with only the characters a caption holds, for text that comes from elsewhere in pieces (pasted
 // into an editor): the line breaks of other systems ("\r\n", "\r") as line breaks, other control
 // characters and halves of surrogate pairs left out.
