@@ -1,6 +1,10 @@
 #include "document/PoFile.h"
 
+#include "document/PoLines.h"
+#include "document/PoStrings.h"
+
 #include <QFile>
+#include <QSet>
 #include <QStringDecoder>
 #include <climits>
 #include <cstdlib>
@@ -11,6 +15,7 @@
 #include <optional>
 #include <sys/mman.h>
 #include <unistd.h>
+#include <utility>
 
 namespace pelorama::document {
 
@@ -152,27 +157,10 @@ int lineAt(const QByteArray& bytes, qsizetype offset)
     return int(bytes.left(offset).count('\n')) + 1;
 }
 
-// Calls visit with each line of bytes, without its line break, and its number from 1, until visit
-// answers true; answers the number of that line, 0 when there is none.
-template <typename Visit> int findLine(const QByteArray& bytes, Visit visit)
-{
-    int line = 0;
-    for (qsizetype start = 0; start <= bytes.size();) {
-        ++line;
-        qsizetype end = bytes.indexOf('\n', start);
-        if (end < 0)
-            end = bytes.size();
-        if (visit(QByteArrayView(bytes.constData() + start, end - start), line))
-            return line;
-        start = end + 1;
-    }
-    return 0;
-}
-
 // The line of the first bytes that are no UTF-8 text (a NUL counts as none), 0 when all are.
 int firstLineNotUtf8(const QByteArray& bytes)
 {
-    return findLine(bytes, [](QByteArrayView text, int) {
+    return PoLines::findLine(bytes, [](QByteArrayView text, int) {
         QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         const QString decoded = decoder.decode(text);
         return decoder.hasError() || text.contains('\0');
@@ -196,7 +184,7 @@ MessageLines messageLines(const QByteArray& bytes)
                (text.size() == 5 || text[5] == ' ' || text[5] == '\t' || text[5] == '"');
     };
     MessageLines lines;
-    findLine(bytes, [&](QByteArrayView text, int line) {
+    PoLines::findLine(bytes, [&](QByteArrayView text, int line) {
         text = text.trimmed();
         if (text.startsWith("#~")) {
             if (startsWithKeyword(text.sliced(2)))
@@ -284,6 +272,8 @@ foundation::Expected<PoFile, PoError> PoFile::read(const QByteArray& contents, q
         contents.startsWith(byteOrderMark) ? contents.sliced(byteOrderMark.size()) : contents;
     if (const int line = firstLineNotUtf8(bytes))
         return Unexpected(failure(line, QStringLiteral("The file is not UTF-8 text.")));
+    if (std::optional<PoError> unreadable = PoStrings::firstUnreadable(bytes))
+        return Unexpected(*unreadable);
 
     MemoryFile input;
     if (!input.isValid() || !input.write(bytes))
@@ -344,11 +334,18 @@ foundation::Expected<PoFile, PoError> PoFile::read(const QByteArray& contents, q
     return po;
 }
 
-foundation::Expected<QByteArray, PoError> PoFile::write() const
+foundation::Expected<QByteArray, PoError> PoFile::write(qsizetype maximumSize) const
 {
+    QSet<std::pair<QString, QString>> messages;
     for (const Entry& entry : entries) {
         if (entry.context.isEmpty() && entry.source.isEmpty())
             return Unexpected(failure(0, QStringLiteral("An entry has neither context nor source text.")));
+        // The reader refuses a second definition of a message.
+        const std::pair<QString, QString> message{entry.context, entry.source};
+        if (messages.contains(message))
+            return Unexpected(
+                failure(0, QStringLiteral("Two entries have the same context and source text.")));
+        messages.insert(message);
         for (const QString& part : {entry.context, entry.source, entry.translation, entry.comment}) {
             if (part.contains(QChar(0)))
                 return Unexpected(failure(
@@ -398,6 +395,10 @@ foundation::Expected<QByteArray, PoError> PoFile::write() const
     std::optional<QByteArray> bytes = output.readAll();
     if (!bytes)
         return Unexpected(failure(0, QStringLiteral("There is no memory left to write the file.")));
+    if (bytes->size() > maximumSize)
+        return Unexpected(failure(
+            0, QStringLiteral("The file would be larger than %1, more than a translation file may hold.")
+                   .arg(megabytes(maximumSize))));
     return std::move(*bytes);
 }
 

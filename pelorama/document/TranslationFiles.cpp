@@ -21,6 +21,7 @@
 #include <QLocale>
 #include <algorithm>
 #include <cerrno>
+#include <vector>
 
 namespace pelorama::document::TranslationFiles {
 
@@ -82,10 +83,36 @@ QString captionName(const QString& screenshotName, const QString& text)
     return screenshotName.isEmpty() ? quoted : screenshotName + QStringLiteral(": ") + quoted;
 }
 
-QString captionName(const Caption& caption)
+// A caption with what its texts are checked against and named by, worked out on first use and kept: a
+// file may hold any number of entries for one caption, and a document any number of languages.
+class CheckedCaption
 {
-    return captionName(caption.screenshotName, caption.caption->text());
-}
+public:
+    explicit CheckedCaption(const Caption& caption)
+        : m_caption(&caption)
+    {}
+
+    const Caption& caption() const { return *m_caption; }
+
+    const QString& name()
+    {
+        if (!m_name)
+            m_name = captionName(m_caption->screenshotName, m_caption->caption->text());
+        return *m_name;
+    }
+
+    std::optional<QString> translationProblem(const QString& translation)
+    {
+        if (!m_base)
+            m_base.emplace(m_caption->caption->text());
+        return m_base->problem(translation);
+    }
+
+private:
+    const Caption* m_caption;
+    std::optional<QString> m_name;
+    std::optional<model::CaptionText::TranslationBase> m_base;
+};
 
 // The caption an entry stands for, named by what the entry holds: the screenshot's name as it was
 // exported, and the base text.
@@ -170,16 +197,17 @@ ExportReport exportCatalogs(store::ManagedObjectContext& context, const QString&
     const model::DocumentLanguages languages = model::DocumentLanguages::of(context);
     const auto captions = captionsOf(context);
     // The captions whose base text goes out; a translation that cannot come back stays home too.
-    QList<const Caption*> exported;
+    std::vector<CheckedCaption> exported;
     if (captions) {
         for (const Caption& caption : *captions) {
             const QString text = caption.caption->text();
             if (text.isEmpty())
                 continue;
+            CheckedCaption checked(caption);
             if (const std::optional<QString> problem = model::CaptionText::problem(text))
-                report.leftOut.append(captionName(caption) + QStringLiteral(": ") + *problem);
+                report.leftOut.append(checked.name() + QStringLiteral(": ") + *problem);
             else
-                exported.append(&caption);
+                exported.push_back(std::move(checked));
         }
     }
     for (const QString& language : languages.translations()) {
@@ -189,17 +217,16 @@ ExportReport exportCatalogs(store::ManagedObjectContext& context, const QString&
             continue;
         }
         PoFile po{language, documentName, PoFile::dateText(revised), {}};
-        for (const Caption* caption : exported) {
-            const QString text = caption->caption->text();
-            QString translation = caption->caption->translations().value(language);
+        for (CheckedCaption& checked : exported) {
+            const Caption& caption = checked.caption();
+            QString translation = caption.caption->translations().value(language);
             if (const std::optional<QString> problem =
-                    translation.isEmpty() ? std::nullopt
-                                          : model::CaptionText::translationProblem(translation, text)) {
-                report.leftOut.append(
-                    QStringLiteral("%1 in %2: %3").arg(captionName(*caption), language, *problem));
+                    translation.isEmpty() ? std::nullopt : checked.translationProblem(translation)) {
+                report.leftOut.append(QStringLiteral("%1 in %2: %3").arg(checked.name(), language, *problem));
                 translation.clear();
             }
-            po.entries.append({caption->context, text, translation, caption->screenshotName, false, false});
+            po.entries.append({caption.context, caption.caption->text(), translation, caption.screenshotName,
+                               false, false});
         }
         const auto bytes = po.write();
         if (!bytes) {
@@ -247,9 +274,10 @@ foundation::Expected<ImportResult, PoError> importCatalogs(store::ManagedObjectC
     const auto captions = captionsOf(context);
     if (!captions)
         return Unexpected(PoError{{}, 0, captions.error()});
-    QHash<QString, const Caption*> byIdentifier;
-    for (const Caption& caption : *captions)
-        byIdentifier.insert(caption.caption->uniqueIdentifier(), &caption);
+    std::vector<CheckedCaption> checked(captions->begin(), captions->end());
+    QHash<QString, CheckedCaption*> byIdentifier;
+    for (CheckedCaption& caption : checked)
+        byIdentifier.insert(caption.caption().caption->uniqueIdentifier(), &caption);
 
     ImportResult result;
     QHash<model::TextRect*, model::Translations> changed;
@@ -258,24 +286,26 @@ foundation::Expected<ImportResult, PoError> importCatalogs(store::ManagedObjectC
         for (const PoFile::Entry& entry : catalog.po.entries) {
             if (entry.translation.isEmpty())
                 continue;
-            const Caption* caption =
+            CheckedCaption* caption =
                 entry.context.isEmpty() ? nullptr : byIdentifier.value(identifierOf(entry.context));
-            const QString name = caption ? captionName(*caption) : entryName(entry);
+            const auto name = [&] {
+                return caption ? caption->name() : entryName(entry);
+            };
             if (entry.plural) {
-                result.pluralEntries.append(name);
+                result.pluralEntries.append(name());
             } else if (entry.context.isEmpty()) {
-                ++result.entriesWithoutContext;
+                result.entriesWithoutContext.append(name());
             } else if (!caption) {
-                result.missingCaptions.append(name);
+                result.missingCaptions.append(name());
             } else if (entry.fuzzy) {
-                result.fuzzyEntries.append(name);
-            } else if (const std::optional<QString> reason = model::CaptionText::translationProblem(
-                           entry.translation, caption->caption->text())) {
-                result.refused.append({name, *reason});
+                result.fuzzyEntries.append(name());
+            } else if (const std::optional<QString> reason = caption->translationProblem(entry.translation)) {
+                result.refused.append({name(), *reason});
             } else {
-                auto translations = changed.find(caption->caption);
+                model::TextRect* const text = caption->caption().caption;
+                auto translations = changed.find(text);
                 if (translations == changed.end())
-                    translations = changed.insert(caption->caption, caption->caption->translations());
+                    translations = changed.insert(text, text->translations());
                 translations->insert(catalog.language, entry.translation);
                 ++taken;
             }
@@ -319,12 +349,14 @@ std::optional<ActionAlert> importAlert(const ImportResult& result)
                                .arg(file.fileName, file.language)
                          : QStringLiteral("No entry of “%1” was taken.").arg(file.fileName));
     }
-    if (result.entriesWithoutContext > 0)
+    if (!result.entriesWithoutContext.isEmpty())
         parts.append(
-            result.entriesWithoutContext == 1
-                ? QStringLiteral("1 entry without a context, which cannot be matched to a caption.")
-                : QStringLiteral("%1 entries without a context, which cannot be matched to a caption.")
-                      .arg(result.entriesWithoutContext));
+            listed(QStringLiteral("These entries have no context (msgctxt), which names the caption "
+                                  "they translate:"),
+                   result.entriesWithoutContext) +
+            QStringLiteral("\n\nTranslate the exported file and keep each entry’s context; where a tool "
+                           "makes the file from another one, give it the exported file as the "
+                           "template."));
     if (!result.missingCaptions.isEmpty())
         parts.append(listed(QStringLiteral("These entries’ captions are no longer in the document:"),
                             result.missingCaptions));
@@ -342,7 +374,8 @@ std::optional<ActionAlert> importAlert(const ImportResult& result)
     }
     if (parts.isEmpty())
         return std::nullopt;
-    return ActionAlert{QStringLiteral("Some translations were not imported."),
+    return ActionAlert{result.translatedCount == 0 ? QStringLiteral("No translation was imported.")
+                                                   : QStringLiteral("Some translations were not imported."),
                        parts.join(QStringLiteral("\n\n"))};
 }
 

@@ -63,13 +63,13 @@ struct FileWithoutEffect
 // them. Only entries with a translation count.
 struct ImportResult
 {
-    QStringList addedLanguages;    // languages the document lacked, of files that brought a translation
-    int translatedCount = 0;       // entries taken
-    QStringList missingCaptions;   // entries whose caption is gone
-    QStringList fuzzyEntries;      // entries marked fuzzy
-    QStringList pluralEntries;     // entries with plural forms, which captions do not have
-    int entriesWithoutContext = 0; // entries that name no caption at all
-    QList<SkippedEntry> refused;   // translations the captions cannot take (CaptionText)
+    QStringList addedLanguages;        // languages the document lacked, of files that brought a translation
+    int translatedCount = 0;           // entries taken
+    QStringList missingCaptions;       // entries whose caption is gone
+    QStringList fuzzyEntries;          // entries marked fuzzy
+    QStringList pluralEntries;         // entries with plural forms, which captions do not have
+    QStringList entriesWithoutContext; // entries that name no caption at all, named by their text
+    QList<SkippedEntry> refused;       // translations the captions cannot take (CaptionText)
     QList<FileWithoutEffect> filesWithoutEffect;
 };
 

@@ -5,9 +5,11 @@
 namespace tessaline {
 namespace {
 
-std::vector<std::shared_ptr<const Parser>> defaultRules()
+// One set for every parser, so that each pattern is compiled once in the program's life: the rules are
+// constants, and a rule compiles its pattern on first use.
+const std::vector<std::shared_ptr<const Parser>>& defaultRules()
 {
-    return {
+    static const std::vector<std::shared_ptr<const Parser>> rules{
         std::make_shared<BoldParser>(),
         std::make_shared<ItalicParser>(),
         std::make_shared<UnderlineParser>(),
@@ -18,6 +20,7 @@ std::vector<std::shared_ptr<const Parser>> defaultRules()
         std::make_shared<KerningParser>(),
         std::make_shared<FontParser>(),
     };
+    return rules;
 }
 
 } // namespace

@@ -8,14 +8,15 @@ namespace tessaline {
 namespace {
 
 // The matcher finds nothing at all in text holding an unpaired surrogate, so it searches a copy in which
-// each one stands as U+FFFD; the copy has the same length, so its offsets are the text's.
+// each one stands as U+FFFD; the copy has the same length, so its offsets are the text's. Text without
+// one, as nearly all is, is searched as it is.
 QString matchableText(const QString& text)
 {
     QString matchable = text;
-    for (qsizetype i = 0; i < matchable.size(); ++i) {
-        if (matchable[i].isHighSurrogate() && i + 1 < matchable.size() && matchable[i + 1].isLowSurrogate())
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
             ++i;
-        else if (matchable[i].isSurrogate())
+        else if (text[i].isSurrogate())
             matchable[i] = QChar::ReplacementCharacter;
     }
     return matchable;
@@ -23,14 +24,26 @@ QString matchableText(const QString& text)
 
 } // namespace
 
+const QRegularExpression& Parser::expression() const
+{
+    // Compiling, and compiling for the processor, takes far longer than matching a caption does.
+    std::call_once(m_compiled, [this] {
+        // "(*ANY)" makes every Unicode line terminator (CR, LF, CRLF, VT, FF, NEL, LS, PS) one that "."
+        // does not match.
+        QRegularExpression compiled(QStringLiteral("(*ANY)") + regex());
+        if (!compiled.isValid())
+            foundation::fatal(
+                QStringLiteral("Invalid markup pattern \"%1\": %2").arg(regex(), compiled.errorString()));
+        // Compiled now, so that matching on several threads finds nothing left to do to it.
+        compiled.optimize();
+        m_expression = std::move(compiled);
+    });
+    return m_expression;
+}
+
 void Parser::process(graphics::AttributedString& attributedString, const MarkupParser& parser) const
 {
-    // "(*ANY)" makes every Unicode line terminator (CR, LF, CRLF, VT, FF, NEL, LS, PS) one that "." does
-    // not match.
-    const QRegularExpression expression(QStringLiteral("(*ANY)") + regex());
-    if (!expression.isValid())
-        foundation::fatal(
-            QStringLiteral("Invalid markup pattern \"%1\": %2").arg(regex(), expression.errorString()));
+    const QRegularExpression& expression = this->expression();
 
     // Every match, range and group text refers to the text as it was before this pass. The result is built
     // anew, a piece at a time, rather than by replacing each span in place: replacing moves all the text

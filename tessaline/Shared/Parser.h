@@ -4,8 +4,10 @@
 #include "graphics/TextAttributes.h"
 #include "tessaline/Shared/TessalineExport.h"
 
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
+#include <mutex>
 
 namespace tessaline {
 
@@ -31,8 +33,15 @@ public:
                                                        const MarkupParser& parser) const = 0;
 
     // Applies the rule in place: every span is replaced by its kept text, which keeps the attributes earlier
-    // rules gave it and gains this rule's. Offsets count UTF-16 code units.
+    // rules gave it and gains this rule's. Offsets count UTF-16 code units. The pattern is compiled on the
+    // first call and kept for the rule's life; calls on several threads at once are safe.
     void process(graphics::AttributedString& attributedString, const MarkupParser& parser) const;
+
+private:
+    const QRegularExpression& expression() const;
+
+    mutable std::once_flag m_compiled;
+    mutable QRegularExpression m_expression;
 };
 
 } // namespace tessaline

@@ -5,6 +5,8 @@
 #include <QGuiApplication>
 #include <gtest/gtest.h>
 #include <optional>
+#include <thread>
+#include <vector>
 
 using graphics::AttributedString;
 using graphics::Color;
@@ -296,4 +298,26 @@ TEST(TessalineTest, MarkupOpeningsAreWhatOpensEachRulesSpanInRuleOrder)
         EXPECT_EQ(parser.parse(spans[rule]).string(), QStringLiteral("a")) << spans[rule].toStdString();
         EXPECT_EQ(parser.parse(openings[rule]).string(), openings[rule]) << "alone it stays as typed";
     }
+}
+
+// Parsers on several threads at once, as exports run them, share the rules, which compile their patterns
+// on first use.
+TEST(TessalineTest, MarkupParsesAlikeOnSeveralThreadsAtOnce)
+{
+    const QString text =
+        QStringLiteral("**Fast** and //light//, {#f00|red} `code` __under__ ~~gone~~ {k2|wide}");
+    std::vector<AttributedString> results(4);
+    {
+        std::vector<std::jthread> threads;
+        threads.reserve(results.size());
+        for (AttributedString& result : results)
+            threads.emplace_back([&text, &result] {
+                const MarkupParser parser;
+                for (int i = 0; i < 50; ++i)
+                    result = parser.parse(text);
+            });
+    }
+    const AttributedString expected = MarkupParser().parse(text);
+    for (const AttributedString& result : results)
+        EXPECT_EQ(result, expected);
 }

@@ -60,6 +60,17 @@ TEST(PoFileTest, HostileFilesAreErrorsThatNameTheirLine)
          header + "msgid \"a\"\nmsgstr \"\"\n\"x\"\n\nmsgid \"b\"\nmsgstr \"" + longText + "\"\n", 8,
          "longer than 64 KB"},
         {"long obsolete entry", header + "#~ msgid \"a\"\n#~ msgstr \"" + longText + "\"\n", 4, "longer"},
+        // Escape sequences stand for bytes of any value, which the library takes as they come.
+        {"escaped invalid bytes", header + "msgid \"a\"\nmsgstr \"\\xff\\xfe\"\n", 5, "no UTF-8 character"},
+        {"escaped surrogate", header + "msgid \"a\"\nmsgstr \"\\355\\240\\200\"\n", 5, "no UTF-8 character"},
+        {"escaped NUL", header + "msgid \"a\"\nmsgstr \"a\\0b\"\n", 5, "NUL"},
+        {"NUL of a long hexadecimal escape", header + "msgid \"a\\x100\"\nmsgstr \"b\"\n", 4, "NUL"},
+        {"character cut short across lines",
+         header + "msgid \"a\"\nmsgstr \"\"\n\"ok\"\n\"\\303\"\nmsgctxt \"\\244\"\nmsgid \"b\"\n", 7,
+         "no UTF-8 character"},
+        {"escaped NUL in a context", header + "msgctxt \"Home/\\000\"\nmsgid \"a\"\nmsgstr \"b\"\n", 4,
+         "NUL"},
+        {"escaped NUL in an obsolete entry", header + "#~ msgid \"a\"\n#~ msgstr \"\\x0\"\n", 5, "NUL"},
     };
     for (const auto& hostile : cases) {
         SCOPED_TRACE(hostile.name);
@@ -86,6 +97,13 @@ TEST(PoFileTest, FilesOfOtherEditorsAreReadAsTheyAre)
     EXPECT_EQ(read->language, "de");
     EXPECT_EQ(read->entries, QList<PoFile::Entry>({{"Home/A1", "Photo", "Foto", "", false, true},
                                                    {"", "No context", "Kein Kontext", "", false, false}}));
+    // Escapes that make UTF-8 text, also across the strings of one keyword; comments hold no strings.
+    const auto escaped =
+        PoFile::read("# \"\\0\\xff\"\nmsgctxt \"Home/A1\"\nmsgid \"\\x4b\\303\"\n\"\\xa4se\"\n"
+                     "msgstr \"\\x4B\\303\" \"\\244se \\101\\t\\\"\\\\\"\n");
+    ASSERT_TRUE(escaped.hasValue()) << escaped.error().text().toStdString();
+    EXPECT_EQ(escaped->entries,
+              QList<PoFile::Entry>({{"Home/A1", "Käse", "Käse A\t\"\\", R"("\0\xff")", false, false}}));
     // A mark alone on the first line still counts as that line.
     const auto broken = PoFile::read("\xEF\xBB\xBFmsgid \"a\n");
     ASSERT_FALSE(broken.hasValue());
@@ -105,4 +123,51 @@ TEST(PoFileTest, RevisionDatesCarryTheirOffsetAndWhatCannotBeReadBackIsNotWritte
         ASSERT_FALSE(written.hasValue());
         EXPECT_EQ(written.error().line, 0);
     }
+    const auto twice =
+        PoFile{"de",
+               {},
+               {},
+               {{"Home/A1", "Source", "a", "", false, false}, {"Home/A1", "Source", "b", "", false, false}}}
+            .write();
+    ASSERT_FALSE(twice.hasValue());
+    EXPECT_TRUE(twice.error().message.contains("same context")) << twice.error().text().toStdString();
+}
+
+// The writer's lines and escapes take more room than another tool's may: the file it would write over the
+// limit is an error, and the largest it writes comes back.
+TEST(PoFileTest, WhatIsWrittenUpToTheLimitIsReadBack)
+{
+    // Short lines and tabs, which the writer breaks and escapes. Each entry takes the same room.
+    const QString text = QString("Zeile\tmit\tTabs\n").repeated(3000);
+    const auto filled = [&](int count) {
+        PoFile po{"de", {}, {}, {}};
+        for (int i = 0; i < count; ++i)
+            po.entries.append(
+                {QString("Home/%1").arg(i, 3, 10, QChar(u'0')), "Source", text, "", false, false});
+        return po;
+    };
+    const qsizetype unlimited = qsizetype(1) << 40;
+    const qsizetype headerSize = filled(0).write(unlimited).value().size();
+    const qsizetype entrySize = filled(1).write(unlimited).value().size() - headerSize;
+    const int fitting = int((PoFile::maximumFileSize - headerSize) / entrySize);
+
+    const auto tooLarge = filled(fitting + 1).write();
+    ASSERT_FALSE(tooLarge.hasValue());
+    EXPECT_EQ(tooLarge.error().message,
+              "The file would be larger than 4 MB, more than a translation file may hold.");
+    const PoFile largest = filled(fitting);
+    const auto written = largest.write();
+    ASSERT_TRUE(written.hasValue()) << written.error().text().toStdString();
+    EXPECT_GT(written->size(), PoFile::maximumFileSize - entrySize);
+    const auto read = PoFile::read(*written);
+    ASSERT_TRUE(read.hasValue()) << read.error().text().toStdString();
+    EXPECT_EQ(*read, largest);
+
+    // Both take a limit of their own the same way.
+    const PoFile small = filled(1);
+    const QByteArray bytes = small.write().value();
+    EXPECT_TRUE(small.write(bytes.size()).hasValue());
+    EXPECT_TRUE(PoFile::read(bytes, bytes.size()).hasValue());
+    EXPECT_FALSE(small.write(bytes.size() - 1).hasValue());
+    EXPECT_FALSE(PoFile::read(bytes, bytes.size() - 1).hasValue());
 }

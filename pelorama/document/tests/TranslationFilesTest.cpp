@@ -165,7 +165,8 @@ TEST_F(TranslationFilesTest, WhatAnImportCannotTakeIsNamedAndABrokenFileChangesN
               QStringList({"Old Home: “Source of Parti”", "Old Home: “Source of Ido”"}));
     EXPECT_EQ(imported->fuzzyEntries, QStringList{"Home: “Fast and light”"});
     EXPECT_EQ(imported->pluralEntries, QStringList{"Home: “Visit https://example.com”"});
-    EXPECT_EQ(imported->entriesWithoutContext, 2);
+    EXPECT_EQ(imported->entriesWithoutContext,
+              QStringList({"“Source of Sans contexte”", "“Source of Sans contexte 2”"}));
     EXPECT_EQ(imported->refused,
               QList<TranslationFiles::SkippedEntry>(
                   {{"Home: “Fast and light”", "its markup does not parse"},
@@ -176,8 +177,8 @@ TEST_F(TranslationFilesTest, WhatAnImportCannotTakeIsNamedAndABrokenFileChangesN
     ASSERT_TRUE(alert);
     for (const QString& named :
          {QString("No entry of “es.po” was taken, so its language es was not added."),
-          QString("2 entries without a context, which cannot be matched to a caption."),
-          QString("Old Home: “Source of Parti”"),
+          QString("These entries have no context (msgctxt)"), QString("“Source of Sans contexte 2”"),
+          QString("give it the exported file as the template"), QString("Old Home: “Source of Parti”"),
           QString("Home: “Fast and light”: its markup does not parse"), QString("plural forms")})
         EXPECT_TRUE(alert->informativeText.contains(named)) << alert->informativeText.toStdString();
 
@@ -195,6 +196,10 @@ TEST_F(TranslationFilesTest, WhatAnImportCannotTakeIsNamedAndABrokenFileChangesN
          "“broken.po”, line 5: "},
         {save("latin.po", "msgid \"a\"\nmsgstr \"\xE9t\xE9\"\n"),
          "“latin.po”, line 2: The file is not UTF-8 text."},
+        {save("escaped.po", "msgid \"a\"\nmsgstr \"\\351t\\351\"\n"),
+         "“escaped.po”, line 2: The file is not UTF-8 text"},
+        {save("cut.po", "msgid \"a\"\nmsgstr \"\"\n\"a\\0b\"\n"),
+         "“cut.po”, line 3: The file is not UTF-8 text"},
         {huge.fileName(), "“huge.po”: The file is larger than 4 MB"},
         {path("missing.po"), "“missing.po”: "},
         {save("English.po", ""), "“English.po”: The file names no language"},
@@ -210,6 +215,32 @@ TEST_F(TranslationFilesTest, WhatAnImportCannotTakeIsNamedAndABrokenFileChangesN
         EXPECT_EQ(translations(), QStringList{"fr: Visitez https://example.com"});
         EXPECT_FALSE(model::DocumentLanguages::of(m_document.context()).contains("de"));
     }
+}
+
+// As a converter makes a file when it is not given the exported one as its template.
+TEST_F(TranslationFilesTest, EntriesWithoutContextAreNamedWithHowToMakeAFileThatImports)
+{
+    model::Screenshot& home = m_document.addScreenshot("Home", 0);
+    m_captions = {&addCaption(home, "Welcome")};
+    const QString german =
+        save("de-DE.po",
+             PoFile{"de-DE",
+                    {},
+                    {},
+                    {{"", "Welcome", "Willkommen", {}, false}, {"", "**Fast**", "**Schnell**", {}, false}}}
+                 .write()
+                 .value());
+    const auto imported = TranslationFiles::importCatalogs(m_document.context(), {german});
+    ASSERT_TRUE(imported.hasValue()) << imported.error().text().toStdString();
+    const auto alert = TranslationFiles::importAlert(*imported);
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->messageText, "No translation was imported.");
+    EXPECT_EQ(alert->informativeText,
+              "No entry of “de-DE.po” was taken, so its language de-DE was not added.\n\n"
+              "These entries have no context (msgctxt), which names the caption they translate:\n"
+              "“Welcome”\n“Fast”\n\n"
+              "Translate the exported file and keep each entry’s context; where a tool makes the file from "
+              "another one, give it the exported file as the template.");
 }
 
 // What a caption may not hold does not go out to be refused on its way back.

@@ -12,7 +12,8 @@ namespace {
 // How often each markup delimiter stands as typed in what text shows: the spans its markup leaves open.
 QList<qsizetype> openDelimiters(const QString& text)
 {
-    const tessaline::MarkupParser parser;
+    // Only the text counts, not its fonts: one parser serves every call.
+    static const tessaline::MarkupParser parser;
     const QString shown = parser.parse(text).string();
     QList<qsizetype> counts;
     for (const QString& opening : parser.openings())
@@ -70,12 +71,20 @@ QString withCaptionCharacters(const QString& text)
 
 std::optional<QString> translationProblem(const QString& translation, const QString& base)
 {
-    if (std::optional<QString> found = problem(translation))
+    return TranslationBase(base).problem(translation);
+}
+
+TranslationBase::TranslationBase(const QString& base)
+    : m_openDelimiters(openDelimiters(base))
+{}
+
+std::optional<QString> TranslationBase::problem(const QString& translation) const
+{
+    if (std::optional<QString> found = CaptionText::problem(translation))
         return found;
     const QList<qsizetype> open = openDelimiters(translation);
-    const QList<qsizetype> openInBase = openDelimiters(base);
     for (qsizetype i = 0; i < open.size(); ++i) {
-        if (open[i] > openInBase[i])
+        if (open[i] > m_openDelimiters[i])
             return QStringLiteral("its markup does not parse");
     }
     return std::nullopt;

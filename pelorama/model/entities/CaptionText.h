@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -18,6 +19,20 @@ namespace pelorama::model::CaptionText {
 std::optional<QString> problem(const QString& text);
 // Why translation cannot be the text beside base in another language; none when it can.
 std::optional<QString> translationProblem(const QString& translation, const QString& base);
+
+// A base text's markup, parsed once to check many translations against it (a translation file's entries
+// for one caption).
+class TranslationBase
+{
+public:
+    explicit TranslationBase(const QString& base);
+    // As translationProblem(translation, base).
+    std::optional<QString> problem(const QString& translation) const;
+
+private:
+    QList<qsizetype> m_openDelimiters;
+};
+
 // text with only the characters a caption holds, for text that comes from elsewhere in pieces (pasted
 // into an editor): the line breaks of other systems ("\r\n", "\r") as line breaks, other control
 // characters and halves of surrogate pairs left out.
