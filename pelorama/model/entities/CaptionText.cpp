@@ -69,11 +69,6 @@ QString withCaptionCharacters(const QString& text)
     return result;
 }
 
-std::optional<QString> translationProblem(const QString& translation, const QString& base)
-{
-    return TranslationBase(base).problem(translation);
-}
-
 TranslationBase::TranslationBase(const QString& base)
     : m_openDelimiters(openDelimiters(base))
 {}

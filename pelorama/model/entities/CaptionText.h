@@ -17,16 +17,13 @@ namespace pelorama::model::CaptionText {
 // Why text cannot be a caption's text in its base language, in words that follow the caption's name
 // ("it is longer than 5000 characters"); none when it can.
 std::optional<QString> problem(const QString& text);
-// Why translation cannot be the text beside base in another language; none when it can.
-std::optional<QString> translationProblem(const QString& translation, const QString& base);
-
 // A base text's markup, parsed once to check many translations against it (a translation file's entries
 // for one caption).
 class TranslationBase
 {
 public:
     explicit TranslationBase(const QString& base);
-    // As translationProblem(translation, base).
+    // Why translation cannot be the text beside the base text in another language; none when it can.
     std::optional<QString> problem(const QString& translation) const;
 
 private:
