@@ -35,8 +35,8 @@ void ExportJob::setWorkerCount(int count)
 
 void ExportJob::start()
 {
-    if (m_plan.refusal) {
-        finish(m_plan.refusal);
+    if (!m_plan.refusals.isEmpty()) {
+        finish(m_plan.refusals.front().alert());
         return;
     }
     openFolders();
@@ -47,11 +47,12 @@ void ExportJob::openFolders()
 {
     using Place = foundation::Expected<ExportFileWriter::Folder, QString>;
     const Place directory = ExportFileWriter::Folder::open(m_plan.directory);
+    const QStringList folderNames = m_plan.languageFolders();
     std::vector<Place> languageFolders;
-    for (const QString& language : m_plan.languageFolders)
+    for (const QString& language : folderNames)
         languageFolders.push_back(directory ? directory->makeFolder(language) : Place(directory));
-    for (const ExportPlan::Item& planned : m_plan.items) {
-        const qsizetype at = planned.folder.isEmpty() ? -1 : m_plan.languageFolders.indexOf(planned.folder);
+    for (const ExportPlan::Item& planned : m_plan.items()) {
+        const qsizetype at = planned.folder.isEmpty() ? -1 : folderNames.indexOf(planned.folder);
         const Place& folder = at < 0 ? directory : languageFolders[std::size_t(at)];
         Item item{planned, {}, false, {}};
         if (folder)
@@ -127,7 +128,7 @@ void ExportJob::advance()
     if (m_written < count)
         return;
     // A single screenshot that made no picture says so as the export of one always has.
-    if (m_plan.toNamedFile && m_failures.size() == 1 && m_failures.front().reason == noPngReason)
+    if (m_plan.namedFile && m_failures.size() == 1 && m_failures.front().reason == noPngReason)
         finish(ActionAlert{QStringLiteral("Export failed"), noPngReason});
     else
         finish(m_failures.isEmpty() ? std::nullopt

@@ -41,7 +41,8 @@ class ExportJob : public QObject
     Q_OBJECT
 
 public:
-    // Carries plan out on pool; a plan refused writes nothing and ends with its refusal.
+    // Carries plan out on pool; a plan that refuses anything writes nothing and ends with its first
+    // refusal, as the document window says it.
     explicit ExportJob(ExportPlan plan, QThreadPool& pool = model::renderPool(), QObject* parent = nullptr);
     ~ExportJob() override;
 
