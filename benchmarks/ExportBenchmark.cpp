@@ -9,8 +9,11 @@
 #include "graphics/PngWriter.h"
 #include "model/entities/DeviceImage.h"
 #include "model/entities/DocumentModel.h"
+#include "model/entities/DrawableMapping.h"
 #include "model/entities/Screenshot.h"
 #include "model/entities/TextRect.h"
+#include "model/languages/LanguageCode.h"
+#include "model/languages/LanguageEditing.h"
 #include "model/rendering/Canvas.h"
 #include "model/rendering/DetachedCanvas.h"
 #include "model/rendering/RenderResources.h"
@@ -19,11 +22,13 @@
 #include "templates/TemplateCategory.h"
 
 #include <QEventLoop>
+#include <QFile>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cmath>
+#include <malloc.h>
 #include <png.h>
 #include <random>
 
@@ -282,6 +287,68 @@ void exportDocument(benchmark::State& state)
     }
 }
 BENCHMARK(exportDocument)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A field of /proc/self/status ("VmRSS:", "VmHWM:") in MiB.
+double statusMiB(const QByteArray& field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(field.size()).trimmed().split(' ').front().toDouble() / 1024;
+    }
+    return 0;
+}
+
+// Two screenshots of the largest canvas a bitmap may have (2^28 pixels, 1 GiB each), in three languages,
+// exported as Export All does: what the export holds beyond the document is counted as the peak of the
+// process's resident memory above what it held as the export began (run it alone, --benchmark_filter).
+void exportLargestCanvases(benchmark::State& state)
+{
+    Store document;
+    store::ManagedObjectContext& context = document.context();
+    if (!model::LanguageEditing::renameLanguage(context, model::LanguageCode::systemDefault(), "en-US") ||
+        !model::LanguageEditing::addLanguage(context, "de-DE") ||
+        !model::LanguageEditing::addLanguage(context, "ja"))
+        qFatal("no languages");
+    for (int index = 0; index < 2; ++index) {
+        model::Screenshot& screenshot = *model::Screenshot::insertInto(context);
+        screenshot.setName(QStringLiteral("Largest %1").arg(index));
+        screenshot.setOrder(index);
+        screenshot.setSize({16384, 16384});
+        screenshot.setBackgroundType(model::BackgroundType::gradient);
+        model::TextRect& caption = *model::TextRect::insertInto(
+            context, {{1024, 12000}, {14000, 3000}}, QStringLiteral("Everything at a glance"),
+            graphics::TextAlignment::center, model::VerticalAlignment::center);
+        caption.setFont(graphics::Font(QStringLiteral("HelveticaNeue"), 900));
+        model::DrawableMapping::insert(caption, screenshot, context);
+        caption.setText(QStringLiteral("Alles auf einen Blick"), QStringLiteral("de-DE"));
+        caption.setText(QStringLiteral("Ichimoku de"), QStringLiteral("ja"));
+    }
+    QTemporaryDir folder;
+    for (auto _ : state) {
+        malloc_trim(0);
+        QFile clear(QStringLiteral("/proc/self/clear_refs"));
+        if (clear.open(QIODevice::WriteOnly))
+            clear.write("5");
+        clear.close();
+        const double before = statusMiB("VmRSS:");
+        document::ExportJob job(document::ExportPlan::ofDocument(context, folder.path()));
+        QEventLoop loop;
+        QObject::connect(&job, &document::ExportJob::finished, &loop, &QEventLoop::quit);
+        job.start();
+        if (!job.isFinished())
+            loop.exec();
+        if (job.alert()) {
+            state.SkipWithError("a file could not be written");
+            break;
+        }
+        state.counters["heldBeforeMiB"] = before;
+        state.counters["peakAboveMiB"] = statusMiB("VmHWM:") - before;
+    }
+}
+BENCHMARK(exportLargestCanvases)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 } // namespace
 
