@@ -3,6 +3,7 @@
 // a file (as the Export commands write it) are timed apart; the file's size is set against libpng's at
 // zlib level 6 on the same pixels. A document of several such screenshots is exported as a job, whose
 // screenshots render side by side while each render also splits its own work.
+#include "ProcessMemory.h"
 #include "document/ExportJob.h"
 #include "document/ExportPlan.h"
 #include "graphics/BitmapImageRep.h"
@@ -22,13 +23,11 @@
 #include "templates/TemplateCategory.h"
 
 #include <QEventLoop>
-#include <QFile>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cmath>
-#include <malloc.h>
 #include <png.h>
 #include <random>
 
@@ -261,6 +260,18 @@ void exportToFile(benchmark::State& state)
 }
 BENCHMARK(exportToFile)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Every screenshot of context exported into folder as Export All does it; whether every file was written.
+bool exportAll(store::ManagedObjectContext& context, const QString& folder)
+{
+    document::ExportJob job(document::ExportPlan::ofDocument(context, folder));
+    QEventLoop loop;
+    QObject::connect(&job, &document::ExportJob::finished, &loop, &QEventLoop::quit);
+    job.start();
+    if (!job.isFinished())
+        loop.exec();
+    return !job.alert();
+}
+
 // A document of eight screenshots, two at each size, exported as the Export command does it.
 void exportDocument(benchmark::State& state)
 {
@@ -274,32 +285,13 @@ void exportDocument(benchmark::State& state)
     }
     QTemporaryDir folder;
     for (auto _ : state) {
-        document::ExportJob job(document::ExportPlan::ofDocument(document.context(), folder.path()));
-        QEventLoop loop;
-        QObject::connect(&job, &document::ExportJob::finished, &loop, &QEventLoop::quit);
-        job.start();
-        if (!job.isFinished())
-            loop.exec();
-        if (job.alert()) {
+        if (!exportAll(document.context(), folder.path())) {
             state.SkipWithError("a file could not be written");
             break;
         }
     }
 }
 BENCHMARK(exportDocument)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// A field of /proc/self/status ("VmRSS:", "VmHWM:") in MiB.
-double statusMiB(const QByteArray& field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(field.size()).trimmed().split(' ').front().toDouble() / 1024;
-    }
-    return 0;
-}
 
 // Two screenshots of the largest canvas a bitmap may have (2^28 pixels, 1 GiB each), in three languages,
 // exported as Export All does: what the export holds beyond the document is counted as the peak of the
@@ -324,28 +316,18 @@ void exportLargestCanvases(benchmark::State& state)
         caption.setFont(graphics::Font(QStringLiteral("HelveticaNeue"), 900));
         model::DrawableMapping::insert(caption, screenshot, context);
         caption.setText(QStringLiteral("Alles auf einen Blick"), QStringLiteral("de-DE"));
-        caption.setText(QStringLiteral("Ichimoku de"), QStringLiteral("ja"));
+        caption.setText(QStringLiteral("ひと目ですべて"), QStringLiteral("ja"));
     }
     QTemporaryDir folder;
     for (auto _ : state) {
-        malloc_trim(0);
-        QFile clear(QStringLiteral("/proc/self/clear_refs"));
-        if (clear.open(QIODevice::WriteOnly))
-            clear.write("5");
-        clear.close();
-        const double before = statusMiB("VmRSS:");
-        document::ExportJob job(document::ExportPlan::ofDocument(context, folder.path()));
-        QEventLoop loop;
-        QObject::connect(&job, &document::ExportJob::finished, &loop, &QEventLoop::quit);
-        job.start();
-        if (!job.isFinished())
-            loop.exec();
-        if (job.alert()) {
+        ProcessMemory::reset();
+        const double before = ProcessMemory::statusMiB("VmRSS:");
+        if (!exportAll(context, folder.path())) {
             state.SkipWithError("a file could not be written");
             break;
         }
         state.counters["heldBeforeMiB"] = before;
-        state.counters["peakAboveMiB"] = statusMiB("VmHWM:") - before;
+        state.counters["peakAboveMiB"] = ProcessMemory::statusMiB("VmHWM:") - before;
     }
 }
 BENCHMARK(exportLargestCanvases)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
