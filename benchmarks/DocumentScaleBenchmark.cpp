@@ -25,6 +25,7 @@
 // with a peak under 1 GB.
 
 #include "DocumentWindowScene.h"
+#include "ProcessMemory.h"
 #include "TemplateScene.h"
 #include "app/Document.h"
 #include "app/languages/LanguageChoice.h"
@@ -54,34 +55,13 @@
 #include <QTest>
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <malloc.h>
 #include <map>
 
 using namespace pelorama;
 
 namespace {
 
-// A field of /proc/self/status ("VmRSS:", "VmHWM:") in MiB.
-double statusMiB(const QByteArray& field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(field.size()).trimmed().split(' ').front().toDouble() / 1024;
-    }
-    return 0;
-}
-
-// Gives back what earlier benchmarks freed and starts the peak afresh.
-void resetMemory()
-{
-    malloc_trim(0);
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
+using ProcessMemory::statusMiB;
 
 void countMemory(benchmark::State& state)
 {
@@ -243,7 +223,7 @@ void open(benchmark::State& state)
     packageOf(countOf(state));
     for (auto _ : state) {
         state.PauseTiming();
-        resetMemory();
+        ProcessMemory::reset();
         state.ResumeTiming();
         OpenDocument opened(countOf(state));
         opened.showChanges();
@@ -258,7 +238,7 @@ void scroll(benchmark::State& state)
     packageOf(countOf(state));
     for (auto _ : state) {
         state.PauseTiming();
-        resetMemory();
+        ProcessMemory::reset();
         OpenDocument opened(countOf(state));
         opened.showChanges();
         state.ResumeTiming();
@@ -364,7 +344,7 @@ void exportAll(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir folder;
-        resetMemory();
+        ProcessMemory::reset();
         state.counters["rssBeforeMiB"] = statusMiB("VmRSS:");
         state.ResumeTiming();
         document::ExportJob job(

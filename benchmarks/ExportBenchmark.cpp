@@ -3,14 +3,18 @@
 // a file (as the Export commands write it) are timed apart; the file's size is set against libpng's at
 // zlib level 6 on the same pixels. A document of several such screenshots is exported as a job, whose
 // screenshots render side by side while each render also splits its own work.
+#include "ProcessMemory.h"
 #include "document/ExportJob.h"
 #include "document/ExportPlan.h"
 #include "graphics/BitmapImageRep.h"
 #include "graphics/PngWriter.h"
 #include "model/entities/DeviceImage.h"
 #include "model/entities/DocumentModel.h"
+#include "model/entities/DrawableMapping.h"
 #include "model/entities/Screenshot.h"
 #include "model/entities/TextRect.h"
+#include "model/languages/LanguageCode.h"
+#include "model/languages/LanguageEditing.h"
 #include "model/rendering/Canvas.h"
 #include "model/rendering/DetachedCanvas.h"
 #include "model/rendering/RenderResources.h"
@@ -256,6 +260,18 @@ void exportToFile(benchmark::State& state)
 }
 BENCHMARK(exportToFile)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Every screenshot of context exported into folder as Export All does it; whether every file was written.
+bool exportAll(store::ManagedObjectContext& context, const QString& folder)
+{
+    document::ExportJob job(document::ExportPlan::ofDocument(context, folder));
+    QEventLoop loop;
+    QObject::connect(&job, &document::ExportJob::finished, &loop, &QEventLoop::quit);
+    job.start();
+    if (!job.isFinished())
+        loop.exec();
+    return !job.alert();
+}
+
 // A document of eight screenshots, two at each size, exported as the Export command does it.
 void exportDocument(benchmark::State& state)
 {
@@ -269,19 +285,52 @@ void exportDocument(benchmark::State& state)
     }
     QTemporaryDir folder;
     for (auto _ : state) {
-        document::ExportJob job(document::ExportPlan::ofDocument(document.context(), folder.path()));
-        QEventLoop loop;
-        QObject::connect(&job, &document::ExportJob::finished, &loop, &QEventLoop::quit);
-        job.start();
-        if (!job.isFinished())
-            loop.exec();
-        if (job.alert()) {
+        if (!exportAll(document.context(), folder.path())) {
             state.SkipWithError("a file could not be written");
             break;
         }
     }
 }
 BENCHMARK(exportDocument)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Two screenshots of the largest canvas a bitmap may have (2^28 pixels, 1 GiB each), in three languages,
+// exported as Export All does: what the export holds beyond the document is counted as the peak of the
+// process's resident memory above what it held as the export began (run it alone, --benchmark_filter).
+void exportLargestCanvases(benchmark::State& state)
+{
+    Store document;
+    store::ManagedObjectContext& context = document.context();
+    if (!model::LanguageEditing::renameLanguage(context, model::LanguageCode::systemDefault(), "en-US") ||
+        !model::LanguageEditing::addLanguage(context, "de-DE") ||
+        !model::LanguageEditing::addLanguage(context, "ja"))
+        qFatal("no languages");
+    for (int index = 0; index < 2; ++index) {
+        model::Screenshot& screenshot = *model::Screenshot::insertInto(context);
+        screenshot.setName(QStringLiteral("Largest %1").arg(index));
+        screenshot.setOrder(index);
+        screenshot.setSize({16384, 16384});
+        screenshot.setBackgroundType(model::BackgroundType::gradient);
+        model::TextRect& caption = *model::TextRect::insertInto(
+            context, {{1024, 12000}, {14000, 3000}}, QStringLiteral("Everything at a glance"),
+            graphics::TextAlignment::center, model::VerticalAlignment::center);
+        caption.setFont(graphics::Font(QStringLiteral("HelveticaNeue"), 900));
+        model::DrawableMapping::insert(caption, screenshot, context);
+        caption.setText(QStringLiteral("Alles auf einen Blick"), QStringLiteral("de-DE"));
+        caption.setText(QStringLiteral("ひと目ですべて"), QStringLiteral("ja"));
+    }
+    QTemporaryDir folder;
+    for (auto _ : state) {
+        ProcessMemory::reset();
+        const double before = ProcessMemory::statusMiB("VmRSS:");
+        if (!exportAll(context, folder.path())) {
+            state.SkipWithError("a file could not be written");
+            break;
+        }
+        state.counters["heldBeforeMiB"] = before;
+        state.counters["peakAboveMiB"] = ProcessMemory::statusMiB("VmHWM:") - before;
+    }
+}
+BENCHMARK(exportLargestCanvases)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 } // namespace
 

@@ -23,6 +23,7 @@ ExportJob::ExportJob(ExportPlan plan, QThreadPool& pool, QObject* parent)
     , m_plan(std::move(plan))
     , m_pool(pool)
     , m_workerCount(std::max(pool.maxThreadCount(), 1))
+    , m_byteBudget(qint64(model::RenderResources::shared().exportPictureBudget()))
     , m_renders(*this, &ExportJob::collect)
 {}
 
@@ -33,10 +34,21 @@ void ExportJob::setWorkerCount(int count)
     m_workerCount = std::max(count, 1);
 }
 
+void ExportJob::setByteBudget(qint64 bytes)
+{
+    m_byteBudget = std::max<qint64>(bytes, 0);
+}
+
+bool ExportJob::isRendered(const Item& item)
+{
+    return item.planned.fileName && item.result.error.isEmpty() && item.planned.screenshot &&
+           !item.planned.screenshot->isDeleted();
+}
+
 void ExportJob::start()
 {
-    if (m_plan.refusal) {
-        finish(m_plan.refusal);
+    if (!m_plan.refusals.isEmpty()) {
+        finish(m_plan.refusals.front().alert());
         return;
     }
     openFolders();
@@ -47,11 +59,12 @@ void ExportJob::openFolders()
 {
     using Place = foundation::Expected<ExportFileWriter::Folder, QString>;
     const Place directory = ExportFileWriter::Folder::open(m_plan.directory);
+    const QStringList folderNames = m_plan.languageFolders();
     std::vector<Place> languageFolders;
-    for (const QString& language : m_plan.languageFolders)
+    for (const QString& language : folderNames)
         languageFolders.push_back(directory ? directory->makeFolder(language) : Place(directory));
-    for (const ExportPlan::Item& planned : m_plan.items) {
-        const qsizetype at = planned.folder.isEmpty() ? -1 : m_plan.languageFolders.indexOf(planned.folder);
+    for (const ExportPlan::Item& planned : m_plan.items()) {
+        const qsizetype at = planned.folder.isEmpty() ? -1 : folderNames.indexOf(planned.folder);
         const Place& folder = at < 0 ? directory : languageFolders[std::size_t(at)];
         Item item{planned, {}, false, {}};
         if (folder)
@@ -79,25 +92,34 @@ void ExportJob::advance()
             break;
         // The items of one screenshot, one per language, follow each other.
         const int first = m_started;
-        while (m_started < count &&
-               (m_started == first || m_items[std::size_t(m_started)].planned.screenshot ==
-                                          m_items[std::size_t(first)].planned.screenshot))
-            ++m_started;
+        int end = first + 1;
+        while (end < count &&
+               m_items[std::size_t(end)].planned.screenshot == m_items[std::size_t(first)].planned.screenshot)
+            ++end;
+        const auto rendered = std::count_if(m_items.begin() + first, m_items.begin() + end, &isRendered);
+        const qint64 bytes =
+            rendered == 0
+                ? 0
+                : model::ExportPicture::bytesHeld(m_items[std::size_t(first)].planned.screenshot->size(),
+                                                  std::size_t(rendered));
+        // Beside other renders only within the budget; alone, whatever it takes.
+        if (!m_underWay.empty() && m_bytesUnderWay + bytes > m_byteBudget)
+            break;
+        m_started = end;
         std::vector<model::DetachedCanvas> canvases;
         std::vector<Target> targets;
         for (int index = first; index < m_started; ++index) {
             Item& item = m_items[std::size_t(index)];
             const ExportPlan::Item& planned = item.planned;
-            if (!planned.fileName || !item.result.error.isEmpty()) {
-                item.done = true;
-            } else if (!planned.screenshot || planned.screenshot->isDeleted()) {
-                item.result.error = QStringLiteral("The screenshot no longer exists.");
-                item.done = true;
-            } else {
+            if (isRendered(item)) {
                 // Taken here, on the main thread: the render reads only the snapshot, never the
                 // document.
                 canvases.emplace_back(planned.screenshot->makeCanvas(), planned.language);
                 targets.push_back({index, *item.folder, planned.leafName});
+            } else {
+                if (planned.fileName && item.result.error.isEmpty())
+                    item.result.error = QStringLiteral("The screenshot no longer exists.");
+                item.done = true;
             }
         }
         if (targets.empty())
@@ -106,7 +128,7 @@ void ExportJob::advance()
         const bool alone = first == 0 && m_started == count && &m_pool == &model::renderPool();
         // The last delivery comes with the render's end, once the pictures and snapshots are let go of,
         // so that what the export freed is free when its end is heard of.
-        m_renders.start(
+        const Renders::Job job = m_renders.start(
             {},
             [heaps = m_heaps, canvases = std::move(canvases),
              targets = std::move(targets)](std::monostate&, const Renders::Deliver& deliver) {
@@ -123,11 +145,14 @@ void ExportJob::advance()
                 });
             },
             alone ? model::RenderResources::shared().soleRenderThread() : m_pool);
+        m_underWay.emplace_back(job, bytes);
+        m_bytesUnderWay += bytes;
+        m_largestBytesUnderWay = std::max(m_largestBytesUnderWay, m_bytesUnderWay);
     }
     if (m_written < count)
         return;
     // A single screenshot that made no picture says so as the export of one always has.
-    if (m_plan.toNamedFile && m_failures.size() == 1 && m_failures.front().reason == noPngReason)
+    if (m_plan.namedFile && m_failures.size() == 1 && m_failures.front().reason == noPngReason)
         finish(ActionAlert{QStringLiteral("Export failed"), noPngReason});
     else
         finish(m_failures.isEmpty() ? std::nullopt
@@ -167,6 +192,12 @@ void ExportJob::collect()
     if (ready.empty())
         return;
     for (Renders::Returned& returned : ready) {
+        if (returned.ended) {
+            const auto ended = std::find_if(m_underWay.begin(), m_underWay.end(),
+                                            [&](const auto& render) { return render.first == returned.job; });
+            m_bytesUnderWay -= ended->second;
+            m_underWay.erase(ended);
+        }
         if (!returned.result)
             continue;
         Item& item = m_items[std::size_t(returned.result->index)];

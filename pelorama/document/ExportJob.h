@@ -13,6 +13,7 @@
 #include <QString>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QThreadPool;
@@ -29,7 +30,11 @@ namespace pelorama::document {
 // On the main thread each screenshot is taken as a detached snapshot (model::DetachedCanvas) just before
 // its turn, one in each language written; the snapshots are rendered, encoded and written beside their
 // names on the pool, a few screenshots at once, each screenshot's languages one after another so that
-// what they share is drawn and compressed once. The files are put in place on the main thread in the
+// what they share is drawn and compressed once. How many run at once is bounded by the bytes of their
+// pictures (model::ExportPicture::bytesHeld), not only by the pool's threads: the renders under way
+// hold no more than the byte budget, or one render alone holds what its screenshot needs, however
+// large. So an export holds about two of its largest pictures beside the document at most, whatever
+// the number of workers. The files are put in place on the main thread in the
 // order the screenshots were given, each screenshot in every language before the next (by
 // ExportFileWriter: whole, and only as regular files). Failures are collected, never passed over: the
 // alert at the end names every file that could not be written and why.
@@ -41,13 +46,20 @@ class ExportJob : public QObject
     Q_OBJECT
 
 public:
-    // Carries plan out on pool; a plan refused writes nothing and ends with its refusal.
+    // Carries plan out on pool; a plan that refuses anything writes nothing and ends with its first
+    // refusal, as the document window says it.
     explicit ExportJob(ExportPlan plan, QThreadPool& pool = model::renderPool(), QObject* parent = nullptr);
     ~ExportJob() override;
 
     // How many screenshots are rendered at once, at least 1; as many as the pool has threads unless set.
     int workerCount() const { return m_workerCount; }
     void setWorkerCount(int count);
+    // The bytes of pictures the renders under way may hold together; the program's
+    // (RenderBudgets::exportPictures) unless set.
+    qint64 byteBudget() const { return m_byteBudget; }
+    void setByteBudget(qint64 bytes);
+    // The most bytes of pictures the renders under way held together so far, by their estimate.
+    qint64 largestBytesUnderWay() const { return m_largestBytesUnderWay; }
 
     // Returns at once; finished() follows from the event loop, also when there was nothing to do.
     void start();
@@ -101,6 +113,9 @@ private:
     // job on the main thread (collect) and to nobody once the job is gone.
     using Renders = model::RenderJobs<Delivery>;
 
+    // Whether the item's screenshot is rendered when its turn comes: it makes a file, has a folder to go
+    // into and still exists.
+    static bool isRendered(const Item& item);
     // Opens the plan's folders, each once, for every file that goes into it.
     void openFolders();
     // Puts what is ready in place, in order, then starts what the limits allow, until neither moves.
@@ -120,6 +135,11 @@ private:
     QList<ExportFailure> m_failures;
     int m_started = 0;
     int m_written = 0;
+    qint64 m_byteBudget;
+    // The renders under way, each with the bytes of its pictures, and those bytes together.
+    std::vector<std::pair<Renders::Job, qint64>> m_underWay;
+    qint64 m_bytesUnderWay = 0;
+    qint64 m_largestBytesUnderWay = 0;
     bool m_finished = false;
     std::optional<ActionAlert> m_alert;
     Renders m_renders;

@@ -2,13 +2,14 @@
 
 #include "document/ActionAlert.h"
 #include "document/ExportFailure.h"
+#include "document/ExportRefusal.h"
 #include "store/StoreForward.h"
 
 #include <QList>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
-#include <algorithm>
+#include <QUrl>
 #include <optional>
 #include <vector>
 
@@ -18,16 +19,45 @@ class Screenshot;
 
 namespace pelorama::document {
 
-// What an export writes, settled and checked before the first file: each screenshot with the file it
-// becomes and the language its captions are drawn in, the language folders, and why the export may not
-// go ahead, if it may not. The window and the command line make one; ExportJob carries it out and
+// What an export writes, settled and checked before the first file: the documents, each with its
+// screenshots and the languages they are written in, and why a document is left out or nothing may be
+// written at all. The document window and the command line make theirs here, by the same checks in the
+// same order, and each says a refusal in its own words (ExportRefusal); ExportJob carries a plan out and
 // checks nothing again.
 //
 // Into a directory, every screenshot makes a file named after it (ExportFileNames); a document with
 // several languages makes one in each, in a folder named by the language's code, a screenshot in one
 // language after another so that what its languages share is drawn and compressed once.
+//
+// A directory inside a document package takes no file, on either road: the files would become part of
+// that document (one being exported, opened only to be read, or any other).
 struct ExportPlan
 {
+    // A screenshot to write: the object while its document is open, and its address in the document's
+    // store (which holds from one opening of the document to the next) with its name.
+    struct Screenshot
+    {
+        QPointer<model::Screenshot> object;
+        QUrl address;
+        QString name;
+    };
+
+    // One document's part of the export.
+    struct Document
+    {
+        // As it was named; empty for the document of a window.
+        QString path;
+        // In the order of the fetch.
+        QList<Screenshot> screenshots;
+        // The languages written, a folder each; none when the document's one language goes straight into
+        // the directory.
+        QStringList languages;
+
+        // How many files each screenshot makes: one per language folder, at least one.
+        int filesPerScreenshot() const;
+    };
+
+    // A file of the export.
     struct Item
     {
         QPointer<model::Screenshot> screenshot;
@@ -44,23 +74,35 @@ struct ExportPlan
         QString language;
     };
 
+    // One screenshot to a file a user named, whatever the screenshot's name, in one language.
+    struct NamedFile
+    {
+        QString fileName;
+        QString language;
+    };
+
     // Where the files go: the chosen directory, or the folder of the one file a user named.
     QString directory;
-    // The folders made inside the directory, one per language written; none when the files go straight
-    // into it.
-    QStringList languageFolders;
-    std::vector<Item> items;
-    // One screenshot to a file the user named, whatever the screenshot's name.
-    bool toNamedFile = false;
-    // Why nothing may be written; an export refused writes nothing and ends with this alert.
-    std::optional<ActionAlert> refusal;
+    std::vector<Document> documents;
+    std::optional<NamedFile> namedFile;
+    // Why documents were left out, or nothing is written at all, in the order found.
+    QList<ExportRefusal> refusals;
+    // Whether the directory takes no file: no document was read then.
+    bool directoryRefused = false;
 
-    // Every screenshot of context, in the order a fetch gives them, into directory, in each of the
-    // document's languages when it has several. Refused ("Error") when the screenshots cannot be
-    // fetched, ("Please select a directory") when directory is no existing directory, and ("Duplicate
-    // names") when two screenshots would be written to one file there, names its file system does not
-    // tell apart by letter case included.
+    // The document window's Export All, once the directory is chosen: every screenshot of context into
+    // directory, in each of the document's languages when it has several. Refused when directory takes no
+    // file, when the screenshots cannot be fetched, and when two screenshots would be written to one file
+    // there, names its file system does not tell apart by letter case included.
     static ExportPlan ofDocument(store::ManagedObjectContext& context, const QString& directory);
+    // The command line's export of the documents at paths into directory, each opened only to be read
+    // and closed again: only the screenshots of screenshotNames when there are any; only the languages
+    // (canonical codes) of languages when there are any, each into a folder, and otherwise every language
+    // of a document with several. A document that does not open, lacks a language asked for or has a
+    // screenshot whose file another one would write is left out; a name that matches no screenshot is
+    // refused. The others are written.
+    static ExportPlan ofDocuments(const QString& directory, const QStringList& paths,
+                                  const QStringList& screenshotNames, const QStringList& languages);
     // Only screenshots, in that order, into directory, once in each of languages (codes of their
     // document's languages), or straight into it when there are none. Unchecked: whoever chose them has
     // checked the directory and the names already.
@@ -70,27 +112,20 @@ struct ExportPlan
     static ExportPlan ofScreenshot(model::Screenshot& screenshot, const QString& path,
                                    const QString& language = {});
 
-    // How many files each screenshot makes: one per language folder, at least one.
-    int filesPerScreenshot() const { return std::max(int(languageFolders.size()), 1); }
-
-    // Before the directory is chosen: whether two screenshots of context would be written to one file.
-    // The alert "Error" when the screenshots cannot be fetched, "Duplicate names" when two file names are
-    // equal, none when the export may go ahead.
+    // Before the document window asks for a directory: whether two screenshots of context would be
+    // written to one file. The alert "Error" when the screenshots cannot be fetched, "Duplicate names"
+    // when two file names are equal, none when the export may go ahead.
     static std::optional<ActionAlert> checkNames(store::ManagedObjectContext& context);
-    // What a chosen place that is no existing directory is refused with.
-    static ActionAlert noDirectory();
-    // Whether directory is no existing directory, which no export writes into; the line that says so for
-    // the command line when it is not.
-    static std::optional<QString> directoryRefusal(const QString& directory);
-    // Whether the file system of directory tells file names apart by letter case.
-    static Qt::CaseSensitivity nameSensitivity(const QString& directory);
-    // The file inside the directory each screenshot of names is written to, all of them in each of
-    // languages' folders in turn, or straight in the directory when there are none. A name that makes no
-    // file stands for itself, so that two such names still meet.
-    static QStringList fileNamesOf(const QStringList& names, const QStringList& languages);
-    // One line, for the command line, on the file name more than one screenshot of documents (each named
-    // once, in order) would be written to.
-    static QString duplicateNamesLine(const QString& fileName, const QStringList& documents);
+
+    // The files, document after document, each screenshot in every language before the next.
+    std::vector<Item> items() const;
+    // How many files the documents make.
+    int fileCount() const;
+    // The most files a screenshot of the documents makes.
+    int filesPerScreenshot() const;
+    // The language folders made inside the directory, each once.
+    QStringList languageFolders() const;
+
     // The one alert that names every file an export could not write.
     static ActionAlert failureAlert(const QList<ExportFailure>& failures);
 };

@@ -40,9 +40,15 @@ QByteArray encodeSource(const PngSource& source, int threads, PngStrips* kept)
     // its core's cache.
     // A strip's filtered bytes follow from its rows and the row above them, so a strip kept from an
     // image whose rows there are the same is what deflating them would give.
-    const bool reusable = kept && kept->source.size() == image.size() &&
-                          kept->source.format() == image.format() && kept->channels == source.channels &&
-                          kept->strips.size() == std::size_t(strips);
+    const bool alike = kept && kept->source.size() == image.size() && kept->source.format() == image.format();
+    if (alike && kept->keepsSource && kept->strips.empty()) {
+        kept->channels = source.channels;
+        kept->strips.resize(std::size_t(strips));
+    }
+    const bool reusable =
+        alike && kept->channels == source.channels && kept->strips.size() == std::size_t(strips);
+    // Over a base: the strips whose rows are the base's, to be learnt.
+    std::vector<char> asSource(reusable && kept->keepsSource ? std::size_t(strips) : 0, 0);
     std::vector<CompressedStrip> compressed(static_cast<std::size_t>(strips));
     // The samples of clear rows are zeros too, which every filter leaves as they are, and on such a tie
     // the heuristic keeps a row unfiltered: a strip of them filters to zeros whatever row lies above it.
@@ -60,8 +66,12 @@ QByteArray encodeSource(const PngSource& source, int threads, PngStrips* kept)
                 const int bottom = std::min(height, top + rowsPerStrip);
                 const bool last = strip + 1 == strips;
                 if (reusable && sameRows(kept->source, image, std::max(top - 1, 0), bottom)) {
-                    compressed[std::size_t(strip)] = kept->strips[std::size_t(strip)];
-                    continue;
+                    const CompressedStrip& known = kept->strips[std::size_t(strip)];
+                    if (known.length != 0) {
+                        compressed[std::size_t(strip)] = known;
+                        continue;
+                    }
+                    asSource[std::size_t(strip)] = 1;
                 }
                 const bool clear = !last && clearRows(image, top, bottom);
                 if (clear && clearStripClaimed.exchange(true)) {
@@ -85,8 +95,14 @@ QByteArray encodeSource(const PngSource& source, int threads, PngStrips* kept)
             }
         }
     }
-    if (kept) {
-        *kept = PngStrips{image, source.channels, compressed};
+    if (kept && kept->keepsSource) {
+        for (std::size_t strip = 0; strip < asSource.size(); ++strip) {
+            if (asSource[strip]) {
+                kept->strips[strip] = compressed[strip];
+            }
+        }
+    } else if (kept) {
+        *kept = PngStrips{image, source.channels, compressed, false};
     }
     return PngChunks::file(image.width(), height, source.channels, std::move(compressed));
 }

@@ -19,7 +19,8 @@ public:
     // The PNG bytes of image; empty for a null image or when memory runs out.
     static QByteArray encode(const QImage& image);
     // The same bytes, taking over from kept the strips whose rows image shares with the image kept there
-    // (see PngStrips); kept then holds image's. Images of another size or format share none.
+    // (see PngStrips); kept then holds image's, or, kept over a base, learns those of the base's strips
+    // that image showed. Images of another size or format share none.
     static QByteArray encode(const QImage& image, PngStrips& kept);
     // Writes the PNG of image to path. The file is replaced only once the whole image is written.
     static foundation::Expected<void, PngWriteError> write(const QImage& image, const QString& path);

@@ -2,7 +2,6 @@
 
 #include "app/export/ExportProgressPrinter.h"
 #include "document/DocumentPackage.h"
-#include "document/DocumentsExportPlan.h"
 #include "document/ExportJob.h"
 #include "document/ExportPlan.h"
 #include "model/entities/Screenshot.h"
@@ -27,7 +26,7 @@ constexpr int sliceLengthPerThread = 8;
 // One document of the plan to export, and its package while its turn lasts.
 struct ExportCommand::Source
 {
-    document::DocumentsExportPlan::Document planned;
+    document::ExportPlan::Document planned;
     std::unique_ptr<document::DocumentPackage> package;
     // While the package is open: the ID of each screenshot in it, null for one it no longer has.
     QList<store::ManagedObjectID> ids;
@@ -43,16 +42,16 @@ ExportCommand::~ExportCommand() = default;
 
 void ExportCommand::start()
 {
-    document::DocumentsExportPlan plan = document::DocumentsExportPlan::make(
+    document::ExportPlan plan = document::ExportPlan::ofDocuments(
         m_request.directory, m_request.documents, m_request.screenshotNames, m_request.languages);
-    for (const QString& refusal : plan.refusals)
-        fail(refusal);
+    for (const document::ExportRefusal& refusal : plan.refusals)
+        fail(refusal.line());
     if (plan.directoryRefused) {
         finishLater();
         return;
     }
     m_total = plan.fileCount();
-    for (document::DocumentsExportPlan::Document& planned : plan.documents)
+    for (document::ExportPlan::Document& planned : plan.documents)
         m_sources.push_back(Source{std::move(planned), {}, {}});
     m_printer.begin(m_total);
     exportNext();
@@ -71,9 +70,9 @@ bool ExportCommand::openForExport(Source& source)
     store::PersistentStoreCoordinator& coordinator =
         *source.package->managedObjectContext()->persistentStoreCoordinator();
     source.ids.clear();
-    for (const auto& [address, name] : source.planned.screenshots)
-        source.ids.append(
-            coordinator.managedObjectIDForURIRepresentation(address).value_or(store::ManagedObjectID()));
+    for (const document::ExportPlan::Screenshot& screenshot : source.planned.screenshots)
+        source.ids.append(coordinator.managedObjectIDForURIRepresentation(screenshot.address)
+                              .value_or(store::ManagedObjectID()));
     return true;
 }
 
@@ -110,7 +109,7 @@ void ExportCommand::exportNext()
                 id.isNull() ? nullptr : dynamic_cast<model::Screenshot*>(context.objectWithID(id)))
             slice.append(screenshot);
         else
-            gone(*source, source->planned.screenshots[m_nextScreenshot].second);
+            gone(*source, source->planned.screenshots[m_nextScreenshot].name);
     }
 
     // Checked before the first document was written.

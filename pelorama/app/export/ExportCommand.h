@@ -19,8 +19,8 @@ namespace pelorama::app {
 class ExportProgressPrinter;
 
 // The export of documents from the command line, without windows: the screenshots of each document
-// written into a directory by the export job the window uses, as Export All writes them, as a
-// DocumentsExportPlan made before the first file says (which also says what is refused, and why).
+// written into a directory by the export job the window uses, as Export All writes them, as an ExportPlan
+// made before the first file says (which also says what is refused, and why).
 //
 // One document is open at a time: the plan keeps only the names and store addresses of the screenshots,
 // and each document is opened once more for its turn to be written. So the count of documents is bounded

@@ -17,6 +17,7 @@
 #include "appkit/widgets/OpenPanel.h"
 #include "appkit/widgets/Popover.h"
 #include "canvas/CanvasPasteboardDataProvider.h"
+#include "document/DocumentPackage.h"
 #include "document/PoFile.h"
 #include "document/ScreenshotArrangement.h"
 #include "document/ScreenshotPasteboard.h"
@@ -45,6 +46,7 @@
 #include <QToolBar>
 #include <QUndoStack>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace pelorama;
 
@@ -316,15 +318,67 @@ TEST_F(DocumentCommandsTest, ExportAllStopsAtDuplicateNamesAndAtWhatIsNoDirector
     document->arrangement().screenshotAt(1)->setName("Detail");
     document->managedObjectContext()->processPendingChanges();
     const QTemporaryDir directory;
+    // A folder inside a document package would become part of the document.
+    const QString inPackage = QDir(directory.path()).filePath("Other.pelorama/Pictures");
+    ASSERT_TRUE(QDir().mkpath(inPackage));
+    const struct
+    {
+        QString chosen;
+        QString why;
+    } cases[] = {
+        {QDir(directory.path()).filePath("gone"), "Please select a directory"},
+        {inPackage, "The directory “" + inPackage +
+                        "” lies inside the document “Other.pelorama”. Please select a directory outside it."},
+    };
+    for (const auto& [chosen, why] : cases) {
+        ASSERT_TRUE(trigger(actions(*document).exportAll()));
+        appkit::OpenPanel* panel = openPanel(*document);
+        ASSERT_NE(panel, nullptr);
+        AlertWatcher watcher;
+        panel->selectFile(chosen);
+        static_cast<QDialog*>(panel)->done(QDialog::Accepted);
+        ASSERT_EQ(watcher.alerts.size(), 1);
+        EXPECT_EQ(watcher.alerts[0], qMakePair(QString("Export failed"), why));
+        EXPECT_FALSE(watcher.progressSeen);
+        // Gone before the next export asks for its own.
+        const QPointer<appkit::OpenPanel> closed(panel);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !closed; }, 10'000));
+    }
+    EXPECT_TRUE(QDir(inPackage).isEmpty());
+}
+
+// The screenshots are fetched once to check their names before the panel opens, and again once the
+// directory is chosen: when that second fetch fails, the export says the fetch's error and writes nothing.
+TEST_F(DocumentCommandsTest, ExportAllSaysWhyTheScreenshotsCouldNotBeFetchedOnceTheDirectoryIsChosen)
+{
+    app::Document* document = newDocument();
+    ASSERT_NE(document, nullptr);
+    addPlain(*document, "Home");
+    const QTemporaryDir folder;
+    const QString package = QDir(folder.path()).filePath("Doc.pelorama");
+    ASSERT_TRUE(document->saveAs(package).hasValue());
+    const QString directory = QDir(folder.path()).filePath("out");
+    ASSERT_TRUE(QDir().mkdir(directory));
+
+    AlertWatcher watcher;
     ASSERT_TRUE(trigger(actions(*document).exportAll()));
     appkit::OpenPanel* panel = openPanel(*document);
     ASSERT_NE(panel, nullptr);
-    AlertWatcher watcher;
-    panel->selectFile(QDir(directory.path()).filePath("gone"));
+    EXPECT_TRUE(watcher.alerts.isEmpty());
+    // While the panel is up, the store loses its screenshots' table behind the document's back.
+    sqlite3* database = nullptr;
+    const QString store = document::DocumentPackage::persistentStorePath(package);
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(store).constData(), &database), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(database, "DROP TABLE Screenshot", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(database);
+    panel->selectFile(directory);
     static_cast<QDialog*>(panel)->done(QDialog::Accepted);
-    ASSERT_EQ(watcher.alerts.size(), 1);
-    EXPECT_EQ(watcher.alerts[0], qMakePair(QString("Export failed"), QString("Please select a directory")));
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !watcher.alerts.isEmpty(); }, 10'000));
+    EXPECT_EQ(watcher.alerts[0].first, "Export error");
+    EXPECT_FALSE(watcher.alerts[0].second.isEmpty());
     EXPECT_FALSE(watcher.progressSeen);
+    EXPECT_TRUE(QDir(directory).isEmpty());
 }
 
 // Set PELORAMA_CASE_INSENSITIVE_DIRECTORY to a directory on a file system that does not tell names apart

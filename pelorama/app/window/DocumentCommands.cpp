@@ -84,18 +84,17 @@ void DocumentCommands::exportAllScreenshots()
         const QUrl url = panel->url();
         if (!document || response != appkit::OpenPanel::Response::ok || url.isEmpty())
             return;
-        if (!url.isLocalFile()) {
-            runActionAlert(document::ExportPlan::noDirectory(), window);
-            return;
-        }
-        rememberFolderOf(picturesFolderKind, url.toLocalFile());
         store::ManagedObjectContext* context = document->managedObjectContext();
         if (!context)
             return;
-        document::ExportPlan plan = document::ExportPlan::ofDocument(*context, url.toLocalFile());
+        // Anything but a local folder is no directory to the plan.
+        const QString directory = url.isLocalFile() ? url.toLocalFile() : QString();
+        if (!directory.isEmpty())
+            rememberFolderOf(picturesFolderKind, directory);
+        document::ExportPlan plan = document::ExportPlan::ofDocument(*context, directory);
         // Whatever stops the export is said before the progress window comes up.
-        if (plan.refusal) {
-            runActionAlert(*plan.refusal, window);
+        if (!plan.refusals.isEmpty()) {
+            runActionAlert(plan.refusals.front().alert(), window);
             return;
         }
         ProgressWindowController::showProgress(std::make_unique<document::ExportJob>(std::move(plan)),

@@ -474,6 +474,46 @@ TEST_F(ExportJobTest, ALanguageFolderReplacedWhileTheExportRunsIsNotFollowed)
     EXPECT_EQ(QDir(m_directory.filePath("en-US")).entryList(QDir::Files, QDir::Name), written);
 }
 
+// However many workers there are, the renders under way hold no more pictures together than the byte
+// budget allows (a picture is 4 bytes a pixel, a screenshot in several languages two pictures at once),
+// and one larger than the budget renders alone; a budget that allows them all leaves every worker busy.
+TEST(ExportJobBudgetTest, RendersUnderWayHoldNoMoreThanTheBudget)
+{
+    const struct
+    {
+        const char* name;
+        QList<QSize> sizes;
+        bool translated;
+        qint64 budget;
+        qint64 largest;
+    } cases[] = {
+        {"two fit", {{100, 100}, {100, 100}, {100, 100}, {100, 100}}, false, 100'000, 80'000},
+        {"two languages, one at a time", {{100, 100}, {100, 100}, {100, 100}}, true, 100'000, 80'000},
+        {"a large one alone", {{100, 100}, {400, 400}, {100, 100}}, false, 100'000, 640'000},
+        {"all at once", {{100, 100}, {100, 100}, {100, 100}, {100, 100}}, false, 1'000'000, 160'000},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        TestDocument document;
+        if (test.translated) {
+            ASSERT_TRUE(model::LanguageEditing::addLanguage(document.context(), "de-DE"));
+        }
+        for (const QSize& size : test.sizes) {
+            model::Screenshot& screenshot = document.addScreenshot(
+                QString::number(document.count<model::Screenshot>()), document.count<model::Screenshot>());
+            screenshot.setSize({double(size.width()), double(size.height())});
+        }
+        const QTemporaryDir directory;
+        QThreadPool pool;
+        pool.setMaxThreadCount(8);
+        ExportJob job(ExportPlan::ofDocument(document.context(), directory.path()), pool);
+        job.setWorkerCount(8);
+        job.setByteBudget(test.budget);
+        EXPECT_EQ(runToEnd(job).alert, std::nullopt);
+        EXPECT_EQ(job.largestBytesUnderWay(), test.largest);
+    }
+}
+
 // A screenshot removed while the export runs (before its turn) is named; the others are written.
 TEST_F(ExportJobTest, AScreenshotRemovedBeforeItsTurnIsNamed)
 {

@@ -1,7 +1,7 @@
 #include "document/ExportPlan.h"
 
+#include "DocumentStack.h"
 #include "TestDocument.h"
-#include "document/DocumentsExportPlan.h"
 #include "document/ExportFileNames.h"
 #include "model/entities/Screenshot.h"
 #include "model/languages/LanguageCode.h"
@@ -11,10 +11,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace pelorama;
 using document::ActionAlert;
 using document::ExportPlan;
+using document::ExportRefusal;
 namespace names = document::ExportFileNames;
 
 namespace {
@@ -35,7 +37,7 @@ protected:
 QStringList filesOf(const ExportPlan& plan)
 {
     QStringList files;
-    for (const ExportPlan::Item& item : plan.items)
+    for (const ExportPlan::Item& item : plan.items())
         files.append(item.fileName.value_or("<" + item.name + ">") + " (" + item.language + ")");
     return files;
 }
@@ -93,8 +95,8 @@ TEST_F(ExportPlanTest, EachScreenshotIsPlannedInEveryLanguageBeforeTheNext)
     add("..");
     add("a/b");
     const ExportPlan plain = ExportPlan::ofDocument(m_document.context(), m_directory.path());
-    EXPECT_EQ(plain.refusal, std::nullopt);
-    EXPECT_EQ(plain.languageFolders, QStringList());
+    EXPECT_EQ(plain.refusals, QList<ExportRefusal>());
+    EXPECT_EQ(plain.languageFolders(), QStringList());
     EXPECT_EQ(filesOf(plain), (QStringList{"Home.png ()", "<..> ()", "a-b.png ()"}));
 
     store::ManagedObjectContext& context = m_document.context();
@@ -102,62 +104,108 @@ TEST_F(ExportPlanTest, EachScreenshotIsPlannedInEveryLanguageBeforeTheNext)
         model::LanguageEditing::renameLanguage(context, model::LanguageCode::systemDefault(), "en-US"));
     ASSERT_TRUE(model::LanguageEditing::addLanguage(context, "de-DE"));
     const ExportPlan translated = ExportPlan::ofDocument(context, m_directory.path());
-    EXPECT_EQ(translated.languageFolders, (QStringList{"en-US", "de-DE"}));
+    EXPECT_EQ(translated.languageFolders(), (QStringList{"en-US", "de-DE"}));
     EXPECT_EQ(translated.filesPerScreenshot(), 2);
+    EXPECT_EQ(translated.fileCount(), 6);
     EXPECT_EQ(filesOf(translated),
               (QStringList{"en-US/Home.png (en-US)", "de-DE/Home.png (de-DE)", "<..> (en-US)", "<..> (de-DE)",
                            "en-US/a-b.png (en-US)", "de-DE/a-b.png (de-DE)"}));
 
     const ExportPlan named = ExportPlan::ofScreenshot(add(".."), m_directory.filePath("chosen.png"), "de-DE");
-    EXPECT_TRUE(named.toNamedFile);
     EXPECT_EQ(named.directory, m_directory.path());
     EXPECT_EQ(filesOf(named), QStringList{"chosen.png (de-DE)"});
 }
 
-TEST_F(ExportPlanTest, OnlyAnExistingDirectoryIsPlannedInto)
+// Both roads refuse the same directories by the same check, before any document is read, each in its
+// own words: the window's alert and the command line's lines, which name the documents exported that the
+// directory lies inside (each time one is named).
+TEST_F(ExportPlanTest, BothRoadsRefuseADirectoryTheyMayNotWriteInto)
 {
     add("Home");
-    QFile file(m_directory.filePath("plain"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.close();
-    for (const QString& place : {m_directory.filePath("missing"), file.fileName()})
-        EXPECT_EQ(ExportPlan::ofDocument(m_document.context(), place).refusal,
-                  (ActionAlert{"Export failed", "Please select a directory"}))
-            << place.toStdString();
-}
-
-// The command line's plan refuses a directory it may not write into before it reads any document, with
-// the line that says why; the window's refuses the same places that are no directory.
-TEST_F(ExportPlanTest, ADocumentsPlanRefusesADirectoryItMayNotWriteInto)
-{
     const QDir root(m_directory.path());
     ASSERT_TRUE(root.mkpath("Named.pelorama/inside") && root.mkpath("Other.Pelorama/deep/er"));
     QFile file(root.filePath("plain"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
     const QString named = root.filePath("Named.pelorama");
+    const QString other = QDir(root.filePath("Other.Pelorama")).canonicalPath();
+    const ActionAlert selectDirectory{"Export failed", "Please select a directory"};
     const struct
     {
         QString directory;
-        QStringList refusals;
+        ActionAlert alert;
+        QStringList lines;
     } cases[] = {
-        {root.filePath("missing"), {"The directory “" + root.filePath("missing") + "” does not exist."}},
-        {file.fileName(), {"“" + file.fileName() + "” is not a directory."}},
+        {root.filePath("missing"),
+         selectDirectory,
+         {"The directory “" + root.filePath("missing") + "” does not exist."}},
+        {file.fileName(), selectDirectory, {"“" + file.fileName() + "” is not a directory."}},
         {named + "/inside",
+         {"Export failed",
+          "The directory “" + named +
+              "/inside” lies inside the document “Named.pelorama”. Please select a directory "
+              "outside it."},
          {named + ": The directory “" + named + "/inside” lies inside this document, which is only read.",
           named + ": The directory “" + named + "/inside” lies inside this document, which is only read."}},
         {root.filePath("Other.Pelorama/deep/er"),
+         {"Export failed", "The directory “" + root.filePath("Other.Pelorama/deep/er") +
+                               "” lies inside the document “Other.Pelorama”. Please select a directory "
+                               "outside it."},
          {"The directory “" + root.filePath("Other.Pelorama/deep/er") + "” lies inside the document " +
-          QDir(root.filePath("Other.Pelorama")).canonicalPath() + ", which is only read."}},
+          other + ", which is only read."}},
     };
-    for (const auto& [directory, refusals] : cases) {
-        const document::DocumentsExportPlan plan =
-            document::DocumentsExportPlan::make(directory, {named, named}, {}, {});
-        EXPECT_TRUE(plan.directoryRefused) << directory.toStdString();
-        EXPECT_EQ(plan.refusals, refusals) << directory.toStdString();
-        EXPECT_TRUE(plan.documents.empty());
-        EXPECT_EQ(ExportPlan::directoryRefusal(directory).has_value(),
-                  ExportPlan::ofDocument(m_document.context(), directory).refusal.has_value())
-            << directory.toStdString();
+    for (const auto& [directory, alert, lines] : cases) {
+        SCOPED_TRACE(directory.toStdString());
+        const ExportPlan window = ExportPlan::ofDocument(m_document.context(), directory);
+        EXPECT_TRUE(window.directoryRefused);
+        EXPECT_TRUE(window.documents.empty());
+        ASSERT_EQ(window.refusals.size(), 1);
+        EXPECT_EQ(window.refusals.front().alert(), alert);
+
+        const ExportPlan commandLine = ExportPlan::ofDocuments(directory, {named, named}, {}, {});
+        EXPECT_TRUE(commandLine.directoryRefused);
+        EXPECT_TRUE(commandLine.documents.empty());
+        QStringList said;
+        for (const ExportRefusal& refusal : commandLine.refusals)
+            said.append(refusal.line());
+        EXPECT_EQ(said, lines);
     }
+}
+
+// Screenshots that cannot be fetched: before the directory is chosen the window says it could not scan
+// them; once it is chosen, a directory that takes no file is said first, and then the fetch's own error,
+// as the command line says it of a document.
+TEST(ExportPlanFetchTest, AFetchThatFailsIsSaidAsTheStepThatFetchedSays)
+{
+    const QTemporaryDir folder;
+    const QString path = QDir(folder.path()).filePath("persistentStore");
+    DocumentStack stack = DocumentStack::sqlite(path);
+    model::Screenshot::insertInto(*stack.context)->setName("Home");
+    ASSERT_TRUE(stack.context->save());
+    store::ManagedObjectContext& context = *stack.context;
+    ASSERT_EQ(ExportPlan::checkNames(context), std::nullopt);
+    ASSERT_TRUE(ExportPlan::ofDocument(context, folder.path()).refusals.isEmpty());
+    // The store loses its screenshots' table behind the document's back.
+    sqlite3* database = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &database), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(database, "DROP TABLE Screenshot", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(database);
+
+    const std::optional<ActionAlert> scan = ExportPlan::checkNames(context);
+    ASSERT_TRUE(scan.has_value());
+    EXPECT_EQ(scan->messageText, "Error");
+    const QString scanning = "Could not scan Screenshots for duplicates. (";
+    ASSERT_TRUE(scan->informativeText.startsWith(scanning) && scan->informativeText.endsWith(')'));
+    const QString description = scan->informativeText.mid(scanning.size()).chopped(1);
+    EXPECT_FALSE(description.isEmpty());
+
+    EXPECT_EQ(
+        ExportPlan::ofDocument(context, QDir(folder.path()).filePath("missing")).refusals.front().alert(),
+        (ActionAlert{"Export failed", "Please select a directory"}));
+    const ExportPlan plan = ExportPlan::ofDocument(context, folder.path());
+    ASSERT_EQ(plan.refusals.size(), 1);
+    EXPECT_EQ(plan.refusals.front().alert(), (ActionAlert{"Export error", description}));
+    EXPECT_TRUE(plan.documents.empty());
+    const ExportRefusal ofDocument{ExportRefusal::Reason::fetchFailed, {"App.pelorama"}, description, {}};
+    EXPECT_EQ(ofDocument.line(), "App.pelorama: Export error: " + description);
 }

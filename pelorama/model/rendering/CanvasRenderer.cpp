@@ -67,22 +67,43 @@ graphics::Image stretched(const graphics::Image& image, graphics::Size target)
     return result;
 }
 
+// The size an image of fitted size is stretched to, none when it stays as it is.
+std::optional<graphics::Size> stretchedSize(graphics::Size fitted, CanvasRenderingMode mode)
+{
+    if (mode != CanvasRenderingMode::exportImage)
+        return std::nullopt;
+    for (const OutputSize& output : outputSizes) {
+        if (fitted == output.fitted)
+            return output.target;
+    }
+    return std::nullopt;
+}
+
 graphics::Image finished(const QImage& bitmap, graphics::Size fitted, CanvasRenderingMode mode)
 {
     graphics::Image image(fitted);
     image.addRepresentation(graphics::BitmapImageRep(bitmap));
-    if (mode != CanvasRenderingMode::exportImage)
-        return image;
-    for (const OutputSize& output : outputSizes) {
-        if (fitted == output.fitted)
-            return stretched(image, output.target);
-    }
+    if (const std::optional<graphics::Size> target = stretchedSize(fitted, mode))
+        return stretched(image, *target);
     return image;
+}
+
+// The bytes of a bitmap of size points at scale, none when there is no such bitmap.
+qint64 bitmapBytes(graphics::Size size, double scale)
+{
+    const std::optional<int> width = pixelLength(size.width, scale);
+    const std::optional<int> height = pixelLength(size.height, scale);
+    return width && height ? qint64(*width) * *height * 4 : 0;
+}
+
+graphics::Size fittedSize(graphics::Size canvasSize, graphics::Size boxSize)
+{
+    return aspectFit(canvasSize, graphics::Rect({0, 0}, boxSize)).size;
 }
 
 graphics::Size fittedSize(const DetachedCanvas& canvas, graphics::Size boxSize)
 {
-    return aspectFit(canvas.size(), graphics::Rect({0, 0}, boxSize)).size;
+    return fittedSize(canvas.size(), boxSize);
 }
 
 // How many drawables every canvas begins with alike; none unless the canvases are of one size.
@@ -150,12 +171,12 @@ graphics::Image CanvasRenderer::render(const DetachedCanvas& canvas, CanvasRende
 
 void CanvasRenderer::renderEach(const std::vector<DetachedCanvas>& canvases, CanvasRenderingMode mode,
                                 graphics::Size boxSize, double scale,
-                                const std::function<void(std::size_t, graphics::Image)>& each)
+                                const std::function<void(std::size_t, graphics::Image, const QImage&)>& each)
 {
     const std::size_t shared = canvases.size() > 1 ? sharedDrawables(canvases) : 0;
     if (shared == 0) {
         for (std::size_t index = 0; index < canvases.size(); ++index)
-            each(index, render(canvases[index], mode, boxSize, scale));
+            each(index, render(canvases[index], mode, boxSize, scale), QImage());
         return;
     }
     const DetachedCanvas& first = canvases.front();
@@ -163,16 +184,27 @@ void CanvasRenderer::renderEach(const std::vector<DetachedCanvas>& canvases, Can
     std::optional<QImage> start = makeBitmap(fitted, scale);
     if (!start) {
         for (std::size_t index = 0; index < canvases.size(); ++index)
-            each(index, graphics::Image(fitted));
+            each(index, graphics::Image(fitted), QImage());
         return;
     }
     const double k = fitted.width / first.size().width * scale;
     draw(first, 0, shared, mode, *start, k);
+    // Handed over, the shared pixels stay as they are to the end; otherwise the last canvas draws on them.
+    const bool handsShared = !stretchedSize(fitted, mode);
     for (std::size_t index = 0; index < canvases.size(); ++index) {
-        QImage bitmap = index + 1 < canvases.size() ? start->copy() : std::move(*start);
+        QImage bitmap = index + 1 < canvases.size() || handsShared ? start->copy() : std::move(*start);
         draw(canvases[index], shared, canvases[index].drawables().size(), mode, bitmap, k);
-        each(index, finished(bitmap, fitted, mode));
+        each(index, finished(bitmap, fitted, mode), handsShared ? *start : QImage());
     }
+}
+
+qint64 CanvasRenderer::pictureBytes(graphics::Size canvasSize, CanvasRenderingMode mode,
+                                    graphics::Size boxSize, double scale)
+{
+    const graphics::Size fitted = fittedSize(canvasSize, boxSize);
+    const qint64 bitmap = bitmapBytes(fitted, scale);
+    const std::optional<graphics::Size> target = bitmap > 0 ? stretchedSize(fitted, mode) : std::nullopt;
+    return bitmap + (target ? bitmapBytes(*target, 1) : 0);
 }
 
 } // namespace pelorama::model

@@ -49,10 +49,18 @@ public:
     // Renders each of canvases as render does, handing each image to each with the canvas's index, in
     // order. Canvases that differ only after their first drawables (one screenshot in several languages,
     // whose captions alone differ) draw those drawables once: each canvas goes on from a copy of their
-    // pixels, which are the pixels it would have drawn itself.
+    // pixels, which are the pixels it would have drawn itself. Those pixels come with each image when it
+    // holds them as they are (it was not stretched), so that whoever takes the images can tell what each
+    // left unchanged; otherwise a null QImage comes. Beside the image handed over, the renderer holds
+    // those pixels alone.
     void renderEach(const std::vector<DetachedCanvas>& canvases, CanvasRenderingMode mode,
                     graphics::Size boxSize, double scale,
-                    const std::function<void(std::size_t, graphics::Image)>& each);
+                    const std::function<void(std::size_t, graphics::Image, const QImage& shared)>& each);
+
+    // The bytes of pixels render holds at most for a canvas of canvasSize: its bitmap, and the picture it
+    // is stretched to beside it.
+    static qint64 pictureBytes(graphics::Size canvasSize, CanvasRenderingMode mode, graphics::Size boxSize,
+                               double scale);
 
 private:
     // Draws drawables [first, last) of canvas into bitmap, of canvas's fitted size times scale.

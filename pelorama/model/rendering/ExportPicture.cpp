@@ -15,24 +15,27 @@ QImage pixels(const graphics::Image& image)
     return image.representations().empty() ? QImage() : image.representations().front().bitmap();
 }
 
-// The pixels of each canvas, handed over in turn; canvases of one size share a renderer, which draws
-// what they begin with alike once.
+// The pixels of each canvas, handed over in turn with those it went on from (see
+// CanvasRenderer::renderEach); canvases of one size share a renderer, which draws what they begin with
+// alike once.
 void renderEach(const std::vector<DetachedCanvas>& canvases,
-                const std::function<void(std::size_t, const QImage&)>& each)
+                const std::function<void(std::size_t, const QImage&, const QImage&)>& each)
 {
     const bool oneSize = std::all_of(canvases.begin(), canvases.end(), [&](const DetachedCanvas& canvas) {
         return canvas.size() == canvases.front().size();
     });
     if (!oneSize) {
         for (std::size_t index = 0; index < canvases.size(); ++index)
-            each(index, render(canvases[index]));
+            each(index, render(canvases[index]), QImage());
         return;
     }
     if (canvases.empty())
         return;
     CanvasRenderer renderer;
     renderer.renderEach(canvases, CanvasRenderingMode::exportImage, canvases.front().size(), 1,
-                        [&](std::size_t index, const graphics::Image& image) { each(index, pixels(image)); });
+                        [&](std::size_t index, const graphics::Image& image, const QImage& shared) {
+                            each(index, pixels(image), shared);
+                        });
 }
 
 } // namespace
@@ -45,10 +48,21 @@ QImage render(const DetachedCanvas& canvas)
 void encodeEach(const std::vector<DetachedCanvas>& canvases,
                 const std::function<void(std::size_t, const QByteArray&)>& each)
 {
+    // Kept over the pixels the canvases share when they come, which the renderer holds anyway; else each
+    // picture is kept for the next, of one size or not.
     graphics::PngStrips kept;
-    renderEach(canvases, [&](std::size_t index, const QImage& picture) {
+    renderEach(canvases, [&](std::size_t index, const QImage& picture, const QImage& shared) {
+        if (!shared.isNull() && !kept.keepsSource)
+            kept = graphics::PngStrips::over(shared);
         each(index, picture.isNull() ? QByteArray() : graphics::PngWriter::encode(picture, kept));
     });
+}
+
+qint64 bytesHeld(graphics::Size canvasSize, std::size_t count)
+{
+    const qint64 picture =
+        CanvasRenderer::pictureBytes(canvasSize, CanvasRenderingMode::exportImage, canvasSize, 1);
+    return count > 1 ? 2 * picture : qint64(count) * picture;
 }
 
 } // namespace pelorama::model::ExportPicture

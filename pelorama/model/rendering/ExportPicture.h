@@ -1,5 +1,7 @@
 #pragma once
 
+#include "graphics/Size.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <functional>
@@ -21,5 +23,10 @@ QImage render(const DetachedCanvas& canvas);
 // languages) are drawn once, and the strips of the picture they share are compressed once.
 void encodeEach(const std::vector<DetachedCanvas>& canvases,
                 const std::function<void(std::size_t, const QByteArray&)>& each);
+
+// The most bytes of pixels encodeEach holds at once for count canvases of canvasSize (a screenshot in
+// count languages): one picture, two when there are several (the picture being encoded beside what the
+// next one starts from, or the one before). The PNG bytes come on top.
+qint64 bytesHeld(graphics::Size canvasSize, std::size_t count);
 
 } // namespace pelorama::model::ExportPicture

@@ -4,8 +4,9 @@
 
 namespace pelorama::model {
 
-// How many bytes of pixels each cache of RenderResources keeps at most, all in one place so that what the
-// process may hold for drawing is read off here: 352 MB in all.
+// How many bytes of pixels each cache of RenderResources keeps at most, and the pictures an export renders
+// at once, all in one place so that what the process may hold for drawing is read off here: 352 MB of
+// caches in all, and 256 MB of pictures under way.
 struct RenderBudgets
 {
     static constexpr std::size_t megabyte = 1024 * 1024;
@@ -18,6 +19,9 @@ struct RenderBudgets
     std::size_t shadowBands = 64 * megabyte;
     // Masks are one pixel per point: a few dozen captions' worth.
     std::size_t textMasks = 32 * megabyte;
+    // The pictures of an export under way (ExportJob): a few screenshots in all their languages at once
+    // (three of the largest built-in size, eight of the smallest), or one larger screenshot alone.
+    std::size_t exportPictures = 256 * megabyte;
 };
 
 } // namespace pelorama::model

@@ -21,6 +21,7 @@ RenderResources::RenderResources(const RenderBudgets& budgets)
     , m_canvasViewImages(budgets.canvasViewImages)
     , m_shadowBands(budgets.shadowBands)
     , m_textMasks(budgets.textMasks)
+    , m_exportPictureBudget(budgets.exportPictures)
 {
     m_soleRenderThread.setMaxThreadCount(1);
 }

@@ -65,6 +65,9 @@ public:
     // again as long there). The loops of the render itself still spread over the pool.
     QThreadPool& soleRenderThread() { return m_soleRenderThread; }
 
+    // The bytes of pictures an export may have under way at once (RenderBudgets::exportPictures).
+    std::size_t exportPictureBudget() const { return m_exportPictureBudget; }
+
 private:
     PictureCache m_pictures;
     graphics::ImageLayerCache m_canvasViewImages;
@@ -74,6 +77,7 @@ private:
     DeviceFrameCache m_deviceFrames{&DeviceFrameCache::loadFromResources};
     DeviceFrameCache m_previewDeviceFrames{&DeviceFrameCache::loadPreviewFromResources};
     QThreadPool m_soleRenderThread;
+    std::size_t m_exportPictureBudget;
 };
 
 } // namespace pelorama::model

@@ -296,7 +296,8 @@ TEST(GraphicsTest, PngIsNoLargerThanTheUsualEncodersGive)
 }
 
 // An image encoded after a like one, taking over the strips of the rows they share, is encoded to the
-// very bytes it is encoded to alone, and leaves its own strips for the next.
+// very bytes it is encoded to alone, and leaves its own strips for the next; or, the strips kept over the
+// first as a base, leaves the base and what it learnt of its strips.
 TEST(GraphicsTest, PngOfALikeImageIsTheSameFile)
 {
     // Rows of 3,001 bytes: 87 to a strip.
@@ -321,14 +322,21 @@ TEST(GraphicsTest, PngOfALikeImageIsTheSameFile)
         {"another size", screenshotLikeImage(1000, 1299, false)},
         {"another format", image.convertToFormat(QImage::Format_ARGB32_Premultiplied)},
     };
-    for (const Case& test : cases) {
-        SCOPED_TRACE(test.name);
-        graphics::PngStrips kept;
-        ASSERT_EQ(PngWriter::encode(image, kept), PngWriter::encode(image));
-        const QByteArray png = PngWriter::encode(test.next, kept);
-        EXPECT_EQ(png, PngWriter::encode(test.next));
-        expectHolds(png, test.next);
-        EXPECT_EQ(PngWriter::encode(image, kept), PngWriter::encode(image));
+    for (const bool overBase : {false, true}) {
+        for (const Case& test : cases) {
+            SCOPED_TRACE(std::string(test.name) + (overBase ? ", over a base" : ""));
+            graphics::PngStrips kept = overBase ? graphics::PngStrips::over(image) : graphics::PngStrips();
+            // Over a base, the next image is the first to show its strips.
+            if (!overBase) {
+                ASSERT_EQ(PngWriter::encode(image, kept), PngWriter::encode(image));
+            }
+            const QByteArray png = PngWriter::encode(test.next, kept);
+            EXPECT_EQ(png, PngWriter::encode(test.next));
+            expectHolds(png, test.next);
+            EXPECT_EQ(PngWriter::encode(image, kept), PngWriter::encode(image));
+            EXPECT_EQ(PngWriter::encode(test.next, kept), png);
+            EXPECT_EQ(kept.source.cacheKey(), (overBase ? image : test.next).cacheKey());
+        }
     }
 }
 
