@@ -11,12 +11,12 @@
 
 #include "TemplateScene.h"
 #include "canvas/CanvasView.h"
+#include "model/entities/Canvas.h"
 #include "model/entities/DeviceImage.h"
 #include "model/entities/DocumentModel.h"
 #include "model/entities/DrawableMapping.h"
 #include "model/entities/Screenshot.h"
 #include "model/entities/TextRect.h"
-#include "model/rendering/Canvas.h"
 #include "model/rendering/RenderResources.h"
 #include "store/ManagedObjectContext.h"
 #include "store/PersistentStoreCoordinator.h"

@@ -8,14 +8,15 @@
 #include "document/ExportPlan.h"
 #include "graphics/BitmapImageRep.h"
 #include "graphics/PngWriter.h"
+#include "model/attributes/LanguageCode.h"
+#include "model/entities/Canvas.h"
 #include "model/entities/DeviceImage.h"
 #include "model/entities/DocumentModel.h"
 #include "model/entities/DrawableMapping.h"
 #include "model/entities/Screenshot.h"
 #include "model/entities/TextRect.h"
-#include "model/languages/LanguageCode.h"
+#include "model/languages/CaptionLanguages.h"
 #include "model/languages/LanguageEditing.h"
-#include "model/rendering/Canvas.h"
 #include "model/rendering/DetachedCanvas.h"
 #include "model/rendering/RenderResources.h"
 #include "store/ManagedObjectContext.h"
@@ -315,8 +316,9 @@ void exportLargestCanvases(benchmark::State& state)
             graphics::TextAlignment::center, model::VerticalAlignment::center);
         caption.setFont(graphics::Font(QStringLiteral("HelveticaNeue"), 900));
         model::DrawableMapping::insert(caption, screenshot, context);
-        caption.setText(QStringLiteral("Alles auf einen Blick"), QStringLiteral("de-DE"));
-        caption.setText(QStringLiteral("ひと目ですべて"), QStringLiteral("ja"));
+        model::CaptionLanguages::setText(caption, QStringLiteral("Alles auf einen Blick"),
+                                         QStringLiteral("de-DE"));
+        model::CaptionLanguages::setText(caption, QStringLiteral("ひと目ですべて"), QStringLiteral("ja"));
     }
     QTemporaryDir folder;
     for (auto _ : state) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/rendering/Canvas.h"
+#include "model/entities/Canvas.h"
 #include "model/rendering/DetachedCanvas.h"
 
 #include <QMimeData>

@@ -2,7 +2,7 @@
 
 #include "canvas/CanvasView.h"
 #include "canvas/CanvasViewRendering.h"
-#include "model/rendering/Canvas.h"
+#include "model/entities/Canvas.h"
 #include "model/rendering/DetachedCanvas.h"
 
 namespace pelorama::canvas {

@@ -7,11 +7,11 @@
 #include "canvas/CaptionEditing.h"
 #include "canvas/CaptionEditor.h"
 #include "canvas/EmptyCanvasLabel.h"
+#include "model/entities/Canvas.h"
 #include "model/entities/Drawable.h"
 #include "model/entities/Selectable.h"
 #include "model/entities/TextRect.h"
 #include "model/rendering/AspectFit.h"
-#include "model/rendering/Canvas.h"
 #include "vistrel/Vistrel.h"
 
 #include <QDragEnterEvent>

@@ -7,10 +7,11 @@
 #include "document/DocumentPackage.h"
 #include "document/ExportJob.h"
 #include "document/ExportPlan.h"
+#include "model/attributes/LanguageCode.h"
 #include "model/entities/DrawableMapping.h"
 #include "model/entities/Screenshot.h"
 #include "model/entities/TextRect.h"
-#include "model/languages/LanguageCode.h"
+#include "model/languages/CaptionLanguages.h"
 #include "model/languages/LanguageEditing.h"
 #include "store/ManagedObjectContext.h"
 #include "templates/Template.h"
@@ -365,7 +366,7 @@ TEST_F(CommandLineTest, LanguagesAreWrittenAFolderEach)
             *model::TextRect::insertInto(context, {{0, 0}, {300, 80}}, "Hello", graphics::TextAlignment::left,
                                          model::VerticalAlignment::top);
         model::DrawableMapping::insert(caption, *screenshot, context);
-        ASSERT_TRUE(caption.setText("Guten Tag", "de-DE"));
+        ASSERT_TRUE(model::CaptionLanguages::setText(caption, "Guten Tag", "de-DE"));
         ASSERT_TRUE(package.save());
     }
     const QStringList translatedContents = contentsOf(translated);

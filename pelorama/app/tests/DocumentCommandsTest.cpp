@@ -24,6 +24,7 @@
 #include "model/entities/DrawableMapping.h"
 #include "model/entities/Screenshot.h"
 #include "model/entities/TextRect.h"
+#include "model/languages/CaptionLanguages.h"
 #include "model/languages/LanguageEditing.h"
 #include "model/selection/DocumentSelection.h"
 #include "store/ManagedObjectContext.h"
@@ -572,7 +573,7 @@ TEST_F(DocumentCommandsTest, ShareGivesTheCaptionsInTheLanguageShown)
                                                 graphics::TextAlignment::left, model::VerticalAlignment::top);
     model::DrawableMapping::insert(*caption, screenshot, context);
     ASSERT_TRUE(model::LanguageEditing::addLanguage(context, "de-DE"));
-    ASSERT_TRUE(caption->setText("Guten Tag", "de-DE"));
+    ASSERT_TRUE(model::CaptionLanguages::setText(*caption, "Guten Tag", "de-DE"));
     document->documentWindow()->languageChoice()->refresh();
     document->documentWindow()->languageChoice()->choose("de-DE");
     ASSERT_EQ(document->selection().language(), "de-DE");

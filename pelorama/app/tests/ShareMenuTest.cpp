@@ -1,7 +1,7 @@
 #include "app/window/ShareMenu.h"
 
+#include "TestContext.h"
 #include "canvas/CanvasPasteboardDataProvider.h"
-#include "model/entities/Drawable.h"
 
 #include <QClipboard>
 #include <QFileInfo>
@@ -15,14 +15,16 @@ using pelorama::model::Canvas;
 
 namespace {
 
-// Fills the whole canvas with one colour.
-class Fill : public pelorama::model::Drawable
+// A screenshot whose background fills the whole canvas with one colour.
+struct Fill : TestContext
 {
-public:
-    pelorama::model::DrawableSnapshot snapshot() const override
+    pelorama::model::Screenshot* screenshot = pelorama::model::Screenshot::insertInto(*context);
+
+    Fill()
     {
         const graphics::Color blue{0, 0, 1, 1};
-        return pelorama::model::BackgroundSnapshot{pelorama::model::BackgroundType::solid, blue, blue, blue};
+        screenshot->setBackgroundType(pelorama::model::BackgroundType::solid);
+        screenshot->setSolidBackgroundColor(blue);
     }
 };
 
@@ -38,7 +40,7 @@ TEST(ShareMenuTest, CopyImagePutsTheCanvasOnTheClipboardToBeRenderedWhenPasted)
 {
     Fill fill;
     const ClipboardCleaner cleaner;
-    ShareMenu::copyImage(Canvas({40, 30}, {&fill}));
+    ShareMenu::copyImage(Canvas({40, 30}, {fill.screenshot}));
     const QMimeData* item = QGuiApplication::clipboard()->mimeData();
     ASSERT_NE(qobject_cast<const pelorama::canvas::CanvasPasteboardDataProvider*>(item), nullptr);
     const QImage image = QImage::fromData(item->data("image/png"), "PNG");
@@ -50,11 +52,12 @@ TEST(ShareMenuTest, TheViewerIsGivenAPngNamedAfterTheScreenshot)
 {
     Fill fill;
     const ShareMenu::Opened opened =
-        ShareMenu::openInImageViewer(Canvas({40, 30}, {&fill}), "Home/Detail", {}, false);
+        ShareMenu::openInImageViewer(Canvas({40, 30}, {fill.screenshot}), "Home/Detail", {}, false);
     EXPECT_EQ(opened.error, QString());
     EXPECT_EQ(QFileInfo(opened.path).fileName(), "Home-Detail.png");
     EXPECT_EQ(QImage(opened.path).size(), QSize(40, 30));
 
-    const ShareMenu::Opened empty = ShareMenu::openInImageViewer(Canvas({0, 0}, {&fill}), "Empty", {}, false);
+    const ShareMenu::Opened empty =
+        ShareMenu::openInImageViewer(Canvas({0, 0}, {fill.screenshot}), "Empty", {}, false);
     EXPECT_EQ(empty.error, "Screenshot has no PNG representation");
 }

@@ -3,10 +3,10 @@
 #include "DocumentStack.h"
 #include "canvas/CanvasView.h"
 #include "graphics/Color.h"
+#include "model/entities/Canvas.h"
 #include "model/entities/DrawableMapping.h"
 #include "model/entities/Image.h"
 #include "model/entities/Screenshot.h"
-#include "model/rendering/Canvas.h"
 #include "store/ManagedObjectContext.h"
 
 #include <QApplication>

@@ -4,7 +4,7 @@
 #include "canvas/RasterCanvasViewRenderer.h"
 #include "graphics/ImageDecoderRegistry.h"
 #include "model/entities/DocumentModel.h"
-#include "model/rendering/PictureCache.h"
+#include "model/imaging/PictureCache.h"
 #include "model/rendering/RenderResources.h"
 #include "tessaline/Tessaline/MarkupLabel.h"
 #include "vistrel/Vistrel.h"

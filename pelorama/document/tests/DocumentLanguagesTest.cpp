@@ -8,12 +8,13 @@
 #include "document/PasteboardArchive.h"
 #include "document/PasteboardSerialization.h"
 #include "document/TranslationFiles.h"
+#include "model/attributes/LanguageCode.h"
+#include "model/attributes/Translations.h"
 #include "model/entities/DrawableMapping.h"
 #include "model/entities/Language.h"
 #include "model/entities/TextRect.h"
-#include "model/languages/LanguageCode.h"
+#include "model/languages/CaptionLanguages.h"
 #include "model/languages/LanguageEditing.h"
-#include "model/languages/Translations.h"
 #include "model/rendering/DetachedCanvas.h"
 #include "model/rendering/ExportPicture.h"
 
@@ -134,7 +135,7 @@ TEST(DocumentLanguagesTest, ADocumentWrittenBeforeLanguagesOpensUnchangedAndGain
         ASSERT_TRUE(package.readFromPath(path, document::DocumentPackage::typeName()));
         store::ManagedObjectContext& context = *package.managedObjectContext();
         ASSERT_TRUE(addLanguage(context, "de-DE"));
-        ASSERT_TRUE(onlyCaption(context)->setText("Hallo", "de-DE"));
+        ASSERT_TRUE(model::CaptionLanguages::setText(*onlyCaption(context), "Hallo", "de-DE"));
         ASSERT_TRUE(package.save());
     }
     document::DocumentPackage package;

@@ -8,11 +8,11 @@
 #include "foundation/KeyedArchiver.h"
 #include "model/attributes/StoredTextBounds.h"
 #include "model/entities/Asset.h"
+#include "model/entities/Canvas.h"
 #include "model/entities/DeviceImage.h"
 #include "model/entities/DrawableMapping.h"
 #include "model/entities/Image.h"
 #include "model/entities/TextRect.h"
-#include "model/rendering/Canvas.h"
 #include "model/rendering/DetachedCanvas.h"
 #include "store/ScopedUndoGroup.h"
 

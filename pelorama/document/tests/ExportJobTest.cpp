@@ -4,10 +4,11 @@
 #include "TestDocument.h"
 #include "document/ExportFileNames.h"
 #include "document/ExportPlan.h"
+#include "model/attributes/LanguageCode.h"
 #include "model/entities/DrawableMapping.h"
 #include "model/entities/Image.h"
 #include "model/entities/TextRect.h"
-#include "model/languages/LanguageCode.h"
+#include "model/languages/CaptionLanguages.h"
 #include "model/languages/LanguageEditing.h"
 #include "model/rendering/DetachedCanvas.h"
 #include "model/rendering/ExportPicture.h"
@@ -326,7 +327,7 @@ TEST_F(ExportJobTest, EachLanguageIsWrittenIntoAFolderOfItsOwn)
         context, {{0, 0}, {60, 40}}, "Hi", graphics::TextAlignment::left, model::VerticalAlignment::top);
     caption.setFont(graphics::Font("HelveticaNeue", 12));
     model::DrawableMapping::insert(caption, greeting, context);
-    ASSERT_TRUE(caption.setText("Hallo", "de-DE"));
+    ASSERT_TRUE(model::CaptionLanguages::setText(caption, "Hallo", "de-DE"));
     model::Image& above = *model::Image::insertInto(context, graphics::Image::fromData(smallPng()),
                                                     {{12, 0}, {30, 40}}, model::FillMode::stretch);
     model::DrawableMapping::insert(above, greeting, context);

@@ -6,9 +6,9 @@
 #include "document/PasteboardArchive.h"
 #include "document/PasteboardSerialization.h"
 #include "ledgerline/core/PropertyCollection.h"
+#include "model/entities/Canvas.h"
 #include "model/entities/DrawableMapping.h"
 #include "model/entities/Entity.h"
-#include "model/rendering/Canvas.h"
 #include "model/rendering/DetachedCanvas.h"
 #include "store/EntityDescription.h"
 

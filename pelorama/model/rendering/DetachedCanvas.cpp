@@ -1,7 +1,7 @@
 #include "model/rendering/DetachedCanvas.h"
 
+#include "model/entities/Canvas.h"
 #include "model/entities/Drawable.h"
-#include "model/rendering/Canvas.h"
 #include "model/rendering/CanvasRenderer.h"
 
 namespace pelorama::model {
@@ -14,7 +14,7 @@ std::vector<DrawableSnapshot> snapshots(const Canvas& canvas, const QString& lan
     std::vector<DrawableSnapshot> taken;
     taken.reserve(drawables.size());
     for (const Drawable* drawable : drawables)
-        taken.push_back(drawable->snapshotInLanguage(language));
+        taken.push_back(snapshotOf(*drawable, language));
     return taken;
 }
 

@@ -1,6 +1,7 @@
 #include "model/rendering/RenderResources.h"
 
 #include "foundation/Fatal.h"
+#include "model/entities/ImageLoadable.h"
 #include "model/rendering/RenderPool.h"
 
 #include <atomic>
@@ -38,12 +39,14 @@ RenderResources::Program::Program(const RenderBudgets& budgets)
     if (RenderResources* expected = nullptr;
         !programResources.compare_exchange_strong(expected, m_resources.get()))
         foundation::fatal(QStringLiteral("A program makes its render resources once."));
+    ImageLoadable::setPictureCache(&m_resources->pictures());
 }
 
 // Renders still under way on the pool draw from the resources until they end.
 RenderResources::Program::~Program()
 {
     renderPool().waitForDone();
+    ImageLoadable::setPictureCache(nullptr);
     programResources.store(nullptr);
 }
 

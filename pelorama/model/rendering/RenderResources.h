@@ -4,7 +4,7 @@
 #include "graphics/ImageLayerCache.h"
 #include "model/devices/DeviceFrameCache.h"
 #include "model/imaging/ContourCache.h"
-#include "model/rendering/PictureCache.h"
+#include "model/imaging/PictureCache.h"
 #include "model/rendering/RenderBudgets.h"
 #include "model/rendering/TextMaskCache.h"
 

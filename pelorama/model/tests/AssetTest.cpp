@@ -5,7 +5,7 @@
 #include "graphics/ImageDecoderRegistry.h"
 #include "model/entities/DeviceImage.h"
 #include "model/entities/Image.h"
-#include "model/rendering/PictureCache.h"
+#include "model/imaging/PictureCache.h"
 #include "model/rendering/RenderResources.h"
 #include "store/FetchRequest.h"
 

@@ -2,8 +2,8 @@
 
 #include "CaptionFixture.h"
 #include "graphics/GraphicsContext.h"
+#include "model/entities/Canvas.h"
 #include "model/entities/TextRect.h"
-#include "model/rendering/Canvas.h"
 #include "model/rendering/CanvasRenderingContext.h"
 #include "model/rendering/DetachedCanvas.h"
 #include "model/rendering/RenderResources.h"

@@ -1,10 +1,11 @@
 #include "DocumentStack.h"
 #include "graphics/GraphicsContext.h"
 #include "model/devices/DeviceFamily.h"
+#include "model/entities/Canvas.h"
 #include "model/entities/DeviceImage.h"
-#include "model/rendering/Canvas.h"
 #include "model/rendering/CanvasRenderingContext.h"
 #include "model/rendering/DetachedCanvas.h"
+#include "model/rendering/DrawableSnapshot.h"
 #include "model/rendering/RenderResources.h"
 #include "model/rendering/SnapshotDrawing.h"
 
@@ -171,7 +172,7 @@ TEST_F(DeviceImageRendering, DrawingLeavesTheGraphicsStateAsItFoundIt)
         device->setOrientation(orientation);
         for (CanvasRenderingMode mode :
              {CanvasRenderingMode::canvasView, CanvasRenderingMode::templatePreview}) {
-            draw(std::get<DeviceImageSnapshot>(device->snapshot()),
+            draw(std::get<DeviceImageSnapshot>(snapshotOf(*device)),
                  CanvasRenderingContext{context, RenderResources::shared(), {}, 1, mode, canvasSize});
             EXPECT_TRUE(context.transform().isIdentity());
             EXPECT_FALSE(context.shadow());

@@ -124,7 +124,7 @@ TEST_F(DeviceImageTest, AFamilyThatKeepsAStoredVariantOfItsOwnIsHeardAsAVariantC
     device->setDeviceFamily(family("iPhone"));
     device->setPrimitiveValue(QStringLiteral("iPadMini4Gold"), "deviceVariant");
     ASSERT_EQ(device->deviceVariant().identifier(), QStringLiteral("iPhone7JetBlack"));
-    ASSERT_EQ(device->deviceImage(), frame("iPhone7JetBlack"));
+    ASSERT_EQ(device->deviceImage(RenderResources::shared().deviceFrames()), frame("iPhone7JetBlack"));
 
     std::vector<QString> heard;
     foundation::KeyValueObservation observation(
@@ -132,7 +132,7 @@ TEST_F(DeviceImageTest, AFamilyThatKeepsAStoredVariantOfItsOwnIsHeardAsAVariantC
         [&](const QVariant& value) { heard.push_back(value.value<const DeviceVariant*>()->identifier()); });
     device->setDeviceFamily(family("iPad"));
     EXPECT_EQ(heard, std::vector<QString>{"iPadMini4Gold"});
-    EXPECT_EQ(device->deviceImage(), frame("iPadMini4Gold"));
+    EXPECT_EQ(device->deviceImage(RenderResources::shared().deviceFrames()), frame("iPadMini4Gold"));
     expectRect(device->rect(), centred(frame("iPadMini4Gold")->size()));
 }
 
@@ -141,22 +141,22 @@ TEST_F(DeviceImageTest, TheFrameFollowsTheVariantThroughUndoAndRedo)
     QUndoStack undo;
     stack.context->setUndoStack(&undo);
     QCoreApplication::processEvents();
-    ASSERT_EQ(device->deviceImage(), frame("iPhone7JetBlack"));
+    ASSERT_EQ(device->deviceImage(RenderResources::shared().deviceFrames()), frame("iPhone7JetBlack"));
     device->setDeviceVariant(variant("iPhone", "iPhoneSEGold"));
     QCoreApplication::processEvents();
-    ASSERT_EQ(device->deviceImage(), frame("iPhoneSEGold"));
+    ASSERT_EQ(device->deviceImage(RenderResources::shared().deviceFrames()), frame("iPhoneSEGold"));
 
     undo.undo();
     ASSERT_EQ(device->deviceVariant().identifier(), QStringLiteral("iPhone7JetBlack"));
-    EXPECT_EQ(device->deviceImage(), frame("iPhone7JetBlack"));
+    EXPECT_EQ(device->deviceImage(RenderResources::shared().deviceFrames()), frame("iPhone7JetBlack"));
     expectRect(device->rect(), centred(frame("iPhone7JetBlack")->size()));
     undo.redo();
-    EXPECT_EQ(device->deviceImage(), frame("iPhoneSEGold"));
+    EXPECT_EQ(device->deviceImage(RenderResources::shared().deviceFrames()), frame("iPhoneSEGold"));
     expectRect(device->rect(), centred(frame("iPhoneSEGold")->size()));
 
     // A write that bypasses the setter, as a reverted save makes.
     device->setPrimitiveValue(QStringLiteral("iPhone7Gold"), "deviceVariant");
-    EXPECT_EQ(device->deviceImage(), frame("iPhone7Gold"));
+    EXPECT_EQ(device->deviceImage(RenderResources::shared().deviceFrames()), frame("iPhone7Gold"));
     expectRect(device->rect(), centred(frame("iPhone7Gold")->size()));
 }
 

@@ -1,6 +1,6 @@
 // Drawing alone bounds what it does with a number a document holds: within the bounds a number draws as
 // it is, beyond them as the bound, and a NaN as no effect, in bounded time and without a crash.
-#include "model/rendering/DrawingBounds.h"
+#include "model/imaging/DrawingBounds.h"
 
 #include "DocumentStack.h"
 #include "graphics/ShadowRenderer.h"

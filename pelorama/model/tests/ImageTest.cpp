@@ -3,8 +3,9 @@
 #include "DocumentStack.h"
 #include "TestPictures.h"
 #include "graphics/GraphicsContext.h"
-#include "model/rendering/Canvas.h"
+#include "model/entities/Canvas.h"
 #include "model/rendering/DetachedCanvas.h"
+#include "model/rendering/DrawableSnapshot.h"
 #include "model/rendering/StyleKit.h"
 
 #include <QPainter>
@@ -59,7 +60,7 @@ TEST_F(ImageTest, EachFillModePlacesThePictureAndPicksItsPart)
     const graphics::Size picture{400, 200};
 
     const auto placement = [&](graphics::Size size) {
-        return std::get<ImageSnapshot>(image->snapshot()).placement(size);
+        return std::get<ImageSnapshot>(snapshotOf(*image)).placement(size);
     };
     std::optional<ImageSnapshot::Placement> placed = placement(picture);
     ASSERT_TRUE(placed);

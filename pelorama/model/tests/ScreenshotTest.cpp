@@ -5,12 +5,13 @@
 #include "foundation/KeyValueObservation.h"
 #include "foundation/Values.h"
 #include "graphics/GraphicsContext.h"
+#include "model/entities/Canvas.h"
 #include "model/entities/DrawableMapping.h"
 #include "model/entities/Image.h"
 #include "model/entities/StockGradient.h"
 #include "model/entities/ValidationError.h"
-#include "model/rendering/Canvas.h"
 #include "model/rendering/CanvasRenderingContext.h"
+#include "model/rendering/DrawableSnapshot.h"
 #include "model/rendering/RenderResources.h"
 #include "model/rendering/SnapshotDrawing.h"
 #include "tessaline/Shared/ColorComponents.h"
@@ -32,7 +33,7 @@ QImage drawAlone(const Screenshot& screenshot, graphics::Size canvasSize, int wi
     bitmap.fill(underneath);
     {
         graphics::GraphicsContext context(bitmap);
-        draw(std::get<BackgroundSnapshot>(screenshot.snapshot()),
+        draw(std::get<BackgroundSnapshot>(snapshotOf(screenshot)),
              CanvasRenderingContext{
                  context, RenderResources::shared(), {}, 1, CanvasRenderingMode::exportImage, canvasSize});
     }

@@ -1,12 +1,12 @@
 #include "DocumentStack.h"
 #include "ledgerline/core/PropertyCollection.h"
+#include "model/entities/Canvas.h"
 #include "model/entities/DeviceImage.h"
 #include "model/entities/DrawableMapping.h"
 #include "model/entities/Image.h"
 #include "model/entities/Screenshot.h"
 #include "model/entities/ShadowSettings.h"
 #include "model/entities/TextRect.h"
-#include "model/rendering/Canvas.h"
 #include "model/rendering/DetachedCanvas.h"
 
 #include <QFile>

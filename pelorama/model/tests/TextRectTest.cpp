@@ -1,7 +1,7 @@
 #include "model/entities/TextRect.h"
 
 #include "CaptionFixture.h"
-#include "model/rendering/Canvas.h"
+#include "model/entities/Canvas.h"
 #include "model/rendering/DetachedCanvas.h"
 
 #include <QImage>

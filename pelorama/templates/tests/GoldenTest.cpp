@@ -1,6 +1,6 @@
 #include "TestStore.h"
+#include "model/entities/Canvas.h"
 #include "model/entities/Screenshot.h"
-#include "model/rendering/Canvas.h"
 #include "model/rendering/DetachedCanvas.h"
 #include "templates/TemplateCategory.h"
 

@@ -4,9 +4,9 @@
 #include "inspector/StockGradientPropertyTableCellView.h"
 #include "inspector/WarningPropertyTableCellView.h"
 #include "model/attributes/AngleProperty.h"
-#include "model/attributes/StockGradientProperty.h"
 #include "model/attributes/WarningProperty.h"
 #include "model/entities/StockGradient.h"
+#include "model/entities/StockGradientProperty.h"
 #include "tessaline/Tessaline/MarkupLabel.h"
 
 #include <QSignalSpy>
