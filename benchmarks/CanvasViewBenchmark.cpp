@@ -59,7 +59,7 @@ public:
             qFatal("The template has no device or no caption");
         device->setImage(appCapture());
 
-        view = std::make_unique<canvas::CanvasView>(nullptr, false);
+        view = std::make_unique<canvas::CanvasView>(resources, nullptr, false);
         view->resize(600, 800);
         view->setCanvas(std::make_shared<model::Canvas>(screenshot.makeCanvas()));
         showRender();
@@ -75,6 +75,7 @@ public:
 
     model::DeviceImage* device = nullptr;
     model::TextRect* caption = nullptr;
+    model::RenderResources resources;
     std::unique_ptr<canvas::CanvasView> view;
     // Edits made so far, counted across runs: a run that began with the value the last one ended on would
     // store nothing new, and nothing would render.

@@ -168,13 +168,14 @@ void exportInTenLanguages(benchmark::State& state)
         return;
     }
     const double load = loadAverage();
+    model::RenderResources resources;
     for (auto _ : state) {
         state.PauseTiming();
         auto folder = std::make_unique<QTemporaryDir>();
         state.ResumeTiming();
 
         document::ExportJob job(
-            document::ExportPlan::ofDocument(*document.managedObjectContext(), folder->path()));
+            document::ExportPlan::ofDocument(*document.managedObjectContext(), folder->path()), resources);
         int written = 0;
         QObject::connect(&job, &document::ExportJob::fileWritten, &job, [&written] { ++written; });
         QEventLoop loop;

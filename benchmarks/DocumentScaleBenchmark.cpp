@@ -350,7 +350,8 @@ void exportAll(benchmark::State& state)
         state.counters["rssBeforeMiB"] = statusMiB("VmRSS:");
         state.ResumeTiming();
         document::ExportJob job(
-            document::ExportPlan::ofDocument(*opened.document->managedObjectContext(), folder.path()));
+            document::ExportPlan::ofDocument(*opened.document->managedObjectContext(), folder.path()),
+            opened.document->renderResources());
         job.start();
         benchmarks::runUntil([&] { return job.isFinished(); });
         state.PauseTiming();

@@ -82,10 +82,10 @@ std::vector<char*> withoutWidgetOptions(const std::vector<char*>& arguments)
     return kept;
 }
 
-int openDocuments(const QStringList& documents)
+int openDocuments(const QStringList& documents, pelorama::model::RenderResources& renderResources)
 {
     AppDelegate::initializeClass();
-    AppDelegate delegate;
+    AppDelegate delegate(renderResources);
     delegate.openInitialDocuments(documents);
     QTimer::singleShot(0, &delegate, [&delegate] { delegate.applicationDidFinishLaunching(); });
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, &delegate,
@@ -93,13 +93,13 @@ int openDocuments(const QStringList& documents)
     return QCoreApplication::exec();
 }
 
-int exportDocuments(const CommandLine& commandLine)
+int exportDocuments(const CommandLine& commandLine, pelorama::model::RenderResources& renderResources)
 {
     AppDelegate::initializeClass();
     pelorama::app::ExportProgressPrinter printer(stderr, isatty(STDERR_FILENO) == 1);
     pelorama::app::ExportCommand command({commandLine.exportDirectory, commandLine.documents,
                                           commandLine.screenshotNames, commandLine.languages},
-                                         printer);
+                                         renderResources, printer);
     QObject::connect(&command, &pelorama::app::ExportCommand::finished, &command,
                      [](int status) { QCoreApplication::exit(status); });
     command.start();
@@ -138,7 +138,8 @@ int main(int argc, char** argv)
     } else {
         application = std::make_unique<tessaline::Application>(qtArgumentCount, qtArguments.data());
     }
-    // What every render draws from, made before the first and gone before the application object.
+    // What every render draws from, made before the first and gone before the application object: handed
+    // to the windows or to the command line's export.
     const pelorama::model::RenderResources::Program renderResources;
 
     QStringList arguments = QCoreApplication::arguments();
@@ -156,7 +157,7 @@ int main(int argc, char** argv)
         print(stderr, QStringLiteral("pelorama: ") + commandLine.error + '\n' + CommandLine::usageHint());
         return 2;
     case CommandLine::Action::exportDocuments:
-        return exportDocuments(commandLine);
+        return exportDocuments(commandLine, renderResources.resources());
     case CommandLine::Action::openDocuments:
         break;
     }
@@ -171,5 +172,5 @@ int main(int argc, char** argv)
                                      "--export works without one.\n"));
         return 2;
     }
-    return openDocuments(commandLine.documents);
+    return openDocuments(commandLine.documents, renderResources.resources());
 }

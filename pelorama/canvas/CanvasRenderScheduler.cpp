@@ -40,8 +40,10 @@ bool isOpaque(const graphics::Image& picture)
 
 } // namespace
 
-CanvasRenderScheduler::CanvasRenderScheduler(CanvasView& view)
+CanvasRenderScheduler::CanvasRenderScheduler(CanvasView& view, model::RenderResources& resources)
     : m_view(view)
+    , m_renderer(std::make_shared<model::CanvasRenderer>(resources))
+    , m_pictures(resources.pictures())
     , m_renderPerform([this] { renderCanvas(); })
     , m_renders(*this, &CanvasRenderScheduler::takeRender)
 {

@@ -30,7 +30,8 @@ class CanvasView;
 class CanvasRenderScheduler : public QObject
 {
 public:
-    explicit CanvasRenderScheduler(CanvasView& view);
+    // Renders draw from resources, which outlive the scheduler.
+    CanvasRenderScheduler(CanvasView& view, model::RenderResources& resources);
     // A render running ends on its own, and its picture goes nowhere; the view waits for it here.
     ~CanvasRenderScheduler() override;
 
@@ -66,11 +67,11 @@ private:
 
     CanvasView& m_view;
     // Back whenever no render runs.
-    std::shared_ptr<model::CanvasRenderer> m_renderer = std::make_shared<model::CanvasRenderer>();
+    std::shared_ptr<model::CanvasRenderer> m_renderer;
     std::shared_ptr<const model::Canvas> m_renderingCanvas;
     // The canvas willRender announced, until didRender.
     std::shared_ptr<const model::Canvas> m_announced;
-    DecodingPictures m_pictures{model::RenderResources::shared().pictures()};
+    DecodingPictures m_pictures;
     bool m_needsRendering = false;
     foundation::CoalescedPerform m_renderPerform;
     // One thread, kept for the view's life.

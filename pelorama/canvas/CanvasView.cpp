@@ -33,14 +33,14 @@ QRect inside(const QRectF& rect)
 
 } // namespace
 
-CanvasView::CanvasView(QWidget* parent)
-    : CanvasView(parent, vistrel::Vistrel::isSupported())
+CanvasView::CanvasView(model::RenderResources& resources, QWidget* parent)
+    : CanvasView(resources, parent, vistrel::Vistrel::isSupported())
 {}
 
-CanvasView::CanvasView(QWidget* parent, bool openGLSupported)
+CanvasView::CanvasView(model::RenderResources& resources, QWidget* parent, bool openGLSupported)
     : QWidget(parent)
     , m_revisions([this] { canvasDidChange(); })
-    , m_rendering(std::make_unique<CanvasRenderScheduler>(*this))
+    , m_rendering(std::make_unique<CanvasRenderScheduler>(*this, resources))
     , m_layoutPerform([this] { layout(); })
     , m_editing(std::make_unique<CaptionEditing>(*this))
 {

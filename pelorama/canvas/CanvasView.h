@@ -24,6 +24,7 @@ namespace pelorama::model {
 class Canvas;
 class Drawable;
 class ImageDroppable;
+class RenderResources;
 class Screenshot;
 class Selectable;
 } // namespace pelorama::model
@@ -59,10 +60,11 @@ class CanvasView : public QWidget
     Q_PROPERTY(bool needsRendering READ needsRendering WRITE setNeedsRendering)
 
 public:
-    // Picks the renderer by vistrel::Vistrel::isSupported().
-    explicit CanvasView(QWidget* parent = nullptr);
+    // Picks the renderer by vistrel::Vistrel::isSupported(). Renders draw from resources, which outlive
+    // the view.
+    explicit CanvasView(model::RenderResources& resources, QWidget* parent = nullptr);
     // Picks the GPU renderer only when openGLSupported, else prints a note and falls back.
-    CanvasView(QWidget* parent, bool openGLSupported);
+    CanvasView(model::RenderResources& resources, QWidget* parent, bool openGLSupported);
     ~CanvasView() override;
 
     const std::shared_ptr<const model::Canvas>& canvas() const { return m_canvas; }

@@ -17,6 +17,7 @@
 #include "graphics/ImageDecoderRegistry.h"
 #include "model/entities/Screenshot.h"
 #include "model/languages/LanguageEditing.h"
+#include "model/rendering/RenderResources.h"
 #include "store/ManagedObjectContext.h"
 #include "templates/picker/SheetWindow.h"
 #include "templates/picker/TemplateViewController.h"
@@ -41,8 +42,9 @@ TEST(AppDelegateTest, TheSealedImageDecoderIsRegisteredOncePerProcess)
 {
     app::AppDelegate::initializeClass();
     app::AppDelegate::initializeClass();
-    app::AppDelegate first;
-    app::AppDelegate second;
+    model::RenderResources resources;
+    app::AppDelegate first(resources);
+    app::AppDelegate second(resources);
     EXPECT_TRUE(graphics::ImageDecoderRegistry::isRegistered("ccc"));
     EXPECT_EQ(graphics::ImageDecoderRegistry::fileExtensions().count("ccc"), 1);
     // The sealed frames load like any other picture.
@@ -55,7 +57,8 @@ TEST(AppDelegateTest, TheSealedImageDecoderIsRegisteredOncePerProcess)
 
 TEST(AppDelegateTest, PreviewsStartRenderingOnALaterPassAfterLaunching)
 {
-    app::AppDelegate delegate;
+    model::RenderResources resources;
+    app::AppDelegate delegate(resources);
     int started = 0;
     delegate.setPreviewRenderer([&] {
         ++started;
@@ -71,7 +74,8 @@ TEST(AppDelegateTest, PreviewsStartRenderingOnALaterPassAfterLaunching)
 
 TEST(AppDelegateTest, TheWebSiteComesFromTheEnvironmentTheSettingsOrTheBuiltInAddress)
 {
-    app::AppDelegate delegate;
+    model::RenderResources resources;
+    app::AppDelegate delegate(resources);
     QList<QUrl> opened;
     delegate.setUrlOpener([&](const QUrl& url) {
         opened.append(url);
@@ -95,7 +99,8 @@ TEST(AppDelegateTest, TheWebSiteComesFromTheEnvironmentTheSettingsOrTheBuiltInAd
 
 TEST(AppDelegateTest, AWebSiteNoBrowserTakesIsNamedInAnAlert)
 {
-    app::AppDelegate delegate;
+    model::RenderResources resources;
+    app::AppDelegate delegate(resources);
     delegate.setUrlOpener([](const QUrl&) { return false; });
     qputenv(app::AppDelegate::websiteEnvironmentVariable, "http://environment.example/");
     QStringList seen;
@@ -116,7 +121,8 @@ TEST(AppDelegateTest, AWebSiteNoBrowserTakesIsNamedInAnAlert)
 
 TEST(AppDelegateTest, TheAcknowledgementsWindowIsMadeOnceAndBroughtBackEachTime)
 {
-    app::AppDelegate delegate;
+    model::RenderResources resources;
+    app::AppDelegate delegate(resources);
     EXPECT_EQ(delegate.acknowledgementsWindowController(), nullptr);
     delegate.showAcknowledgements(nullptr);
     app::AcknowledgementsWindowController* controller = delegate.acknowledgementsWindowController();
@@ -187,7 +193,8 @@ void typeCloseShortcut(app::Document& document)
 
 TEST(AppDelegateTest, ClosingTheLastDocumentWindowQuitsOnceItsQuestionIsAnswered)
 {
-    app::AppDelegate delegate;
+    model::RenderResources resources;
+    app::AppDelegate delegate(resources);
     auto dialogs = std::make_shared<AnsweringDialogs>();
     delegate.documentController().setDialogs(dialogs);
     delegate.openInitialDocuments({});
@@ -250,7 +257,8 @@ void expectUniqueMnemonics(QMenu& menu, const QString& path)
 
 TEST(AppDelegateTest, EveryMenuItemHasAMnemonicOfItsOwnWithinItsMenu)
 {
-    app::AppDelegate delegate;
+    model::RenderResources resources;
+    app::AppDelegate delegate(resources);
     delegate.documentController().setDialogs(std::make_shared<SilentDialogs>());
     delegate.openInitialDocuments({});
     ASSERT_EQ(delegate.documentController().documents().size(), 1);

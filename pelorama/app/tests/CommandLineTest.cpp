@@ -13,6 +13,7 @@
 #include "model/entities/TextRect.h"
 #include "model/languages/CaptionLanguages.h"
 #include "model/languages/LanguageEditing.h"
+#include "model/rendering/RenderResources.h"
 #include "store/ManagedObjectContext.h"
 #include "templates/Template.h"
 #include "templates/TemplateCategory.h"
@@ -202,8 +203,10 @@ TEST_F(CommandLineTest, ExportWritesWhatExportAllWritesAndLeavesThePackageAsItWa
     {
         auto package = document::DocumentPackage::openForReading(m_package);
         ASSERT_TRUE(package.hasValue());
+        model::RenderResources resources;
         document::ExportJob job(
-            document::ExportPlan::ofDocument(*(*package)->managedObjectContext(), exportAll.path()));
+            document::ExportPlan::ofDocument(*(*package)->managedObjectContext(), exportAll.path()),
+            resources);
         QEventLoop loop;
         QObject::connect(&job, &document::ExportJob::finished, &loop, &QEventLoop::quit);
         job.start();

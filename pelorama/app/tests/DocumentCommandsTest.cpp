@@ -26,6 +26,7 @@
 #include "model/entities/TextRect.h"
 #include "model/languages/CaptionLanguages.h"
 #include "model/languages/LanguageEditing.h"
+#include "model/rendering/RenderResources.h"
 #include "model/selection/DocumentSelection.h"
 #include "store/ManagedObjectContext.h"
 #include "templates/TemplateCategory.h"
@@ -589,8 +590,9 @@ TEST_F(DocumentCommandsTest, ShareGivesTheCaptionsInTheLanguageShown)
     menu->close();
     const QByteArray shared = QGuiApplication::clipboard()->mimeData()->data("image/png");
     const QByteArray german =
-        canvas::CanvasPasteboardDataProvider(screenshot.makeCanvas(), "de-DE").data("image/png");
-    const QByteArray base = canvas::CanvasPasteboardDataProvider(screenshot.makeCanvas()).data("image/png");
+        canvas::CanvasPasteboardDataProvider(screenshot.makeCanvas(), resources, "de-DE").data("image/png");
+    const QByteArray base =
+        canvas::CanvasPasteboardDataProvider(screenshot.makeCanvas(), resources).data("image/png");
     ASSERT_FALSE(shared.isEmpty());
     EXPECT_EQ(shared, german);
     EXPECT_NE(shared, base);

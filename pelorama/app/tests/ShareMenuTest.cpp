@@ -2,6 +2,7 @@
 
 #include "TestContext.h"
 #include "canvas/CanvasPasteboardDataProvider.h"
+#include "model/rendering/RenderResources.h"
 
 #include <QClipboard>
 #include <QFileInfo>
@@ -15,9 +16,10 @@ using pelorama::model::Canvas;
 
 namespace {
 
-// A screenshot whose background fills the whole canvas with one colour.
+// A screenshot whose background fills the whole canvas with one colour, and what it is drawn from.
 struct Fill : TestContext
 {
+    pelorama::model::RenderResources resources;
     pelorama::model::Screenshot* screenshot = pelorama::model::Screenshot::insertInto(*context);
 
     Fill()
@@ -40,7 +42,7 @@ TEST(ShareMenuTest, CopyImagePutsTheCanvasOnTheClipboardToBeRenderedWhenPasted)
 {
     Fill fill;
     const ClipboardCleaner cleaner;
-    ShareMenu::copyImage(Canvas({40, 30}, {fill.screenshot}));
+    ShareMenu::copyImage(Canvas({40, 30}, {fill.screenshot}), fill.resources);
     const QMimeData* item = QGuiApplication::clipboard()->mimeData();
     ASSERT_NE(qobject_cast<const pelorama::canvas::CanvasPasteboardDataProvider*>(item), nullptr);
     const QImage image = QImage::fromData(item->data("image/png"), "PNG");
@@ -51,13 +53,13 @@ TEST(ShareMenuTest, CopyImagePutsTheCanvasOnTheClipboardToBeRenderedWhenPasted)
 TEST(ShareMenuTest, TheViewerIsGivenAPngNamedAfterTheScreenshot)
 {
     Fill fill;
-    const ShareMenu::Opened opened =
-        ShareMenu::openInImageViewer(Canvas({40, 30}, {fill.screenshot}), "Home/Detail", {}, false);
+    const ShareMenu::Opened opened = ShareMenu::openInImageViewer(Canvas({40, 30}, {fill.screenshot}),
+                                                                  fill.resources, "Home/Detail", {}, false);
     EXPECT_EQ(opened.error, QString());
     EXPECT_EQ(QFileInfo(opened.path).fileName(), "Home-Detail.png");
     EXPECT_EQ(QImage(opened.path).size(), QSize(40, 30));
 
     const ShareMenu::Opened empty =
-        ShareMenu::openInImageViewer(Canvas({0, 0}, {fill.screenshot}), "Empty", {}, false);
+        ShareMenu::openInImageViewer(Canvas({0, 0}, {fill.screenshot}), fill.resources, "Empty", {}, false);
     EXPECT_EQ(empty.error, "Screenshot has no PNG representation");
 }

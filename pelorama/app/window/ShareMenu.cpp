@@ -27,15 +27,17 @@ QTemporaryDir& shareDirectory()
 
 } // namespace
 
-ShareMenu::ShareMenu(model::Canvas canvas, QString name, QString language, QWidget* parent)
+ShareMenu::ShareMenu(model::Canvas canvas, model::RenderResources& resources, QString name, QString language,
+                     QWidget* parent)
     : QMenu(parent)
     , m_canvas(std::move(canvas))
+    , m_resources(resources)
     , m_name(std::move(name))
     , m_language(std::move(language))
 {
-    addAction(QStringLiteral("&Copy Image"), this, [this] { copyImage(m_canvas, m_language); });
+    addAction(QStringLiteral("&Copy Image"), this, [this] { copyImage(m_canvas, m_resources, m_language); });
     addAction(QStringLiteral("&Open in Image Viewer"), this, [this] {
-        const Opened opened = openInImageViewer(m_canvas, m_name, m_language);
+        const Opened opened = openInImageViewer(m_canvas, m_resources, m_name, m_language);
         if (!opened.error.isEmpty()) {
             QMessageBox alert;
             alert.setIcon(QMessageBox::Information);
@@ -47,28 +49,31 @@ ShareMenu::ShareMenu(model::Canvas canvas, QString name, QString language, QWidg
     });
 }
 
-ShareMenu* ShareMenu::showBelow(QAbstractButton& button, model::Canvas canvas, const QString& name,
+ShareMenu* ShareMenu::showBelow(QAbstractButton& button, model::Canvas canvas,
+                                model::RenderResources& resources, const QString& name,
                                 const QString& language)
 {
-    auto* menu = new ShareMenu(std::move(canvas), name, language, &button);
+    auto* menu = new ShareMenu(std::move(canvas), resources, name, language, &button);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(button.mapToGlobal(QPoint(0, button.height())));
     return menu;
 }
 
-void ShareMenu::copyImage(const model::Canvas& canvas, const QString& language)
+void ShareMenu::copyImage(const model::Canvas& canvas, model::RenderResources& resources,
+                          const QString& language)
 {
-    QGuiApplication::clipboard()->setMimeData(new canvas::CanvasPasteboardDataProvider(canvas, language));
+    QGuiApplication::clipboard()->setMimeData(
+        new canvas::CanvasPasteboardDataProvider(canvas, resources, language));
 }
 
-ShareMenu::Opened ShareMenu::openInImageViewer(const model::Canvas& canvas, const QString& name,
-                                               const QString& language, bool open)
+ShareMenu::Opened ShareMenu::openInImageViewer(const model::Canvas& canvas, model::RenderResources& resources,
+                                               const QString& name, const QString& language, bool open)
 {
     if (!shareDirectory().isValid())
         return {{},
                 QStringLiteral("No temporary folder could be made. (") + shareDirectory().errorString() +
                     ')'};
-    const canvas::CanvasPasteboardDataProvider item(canvas, language);
+    const canvas::CanvasPasteboardDataProvider item(canvas, resources, language);
     const QByteArray png = item.data(QStringLiteral("image/png"));
     if (png.isEmpty())
         return {{}, QStringLiteral("Screenshot has no PNG representation")};

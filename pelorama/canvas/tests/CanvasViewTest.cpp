@@ -126,8 +126,8 @@ TEST_F(CanvasViewTest, OnlyARenderWithEveryPictureIsAnnouncedAsDone)
     // Renders of a change meanwhile are shown too, under the same announcement.
     const pelorama::model::PictureReference reference = stored->pictureReference();
     ASSERT_TRUE(QTest::qWaitFor([&] {
-        return pelorama::model::RenderResources::shared().pictures().state(
-                   reference.sha1(), reference.data()) == pelorama::model::PictureCache::State::decoding;
+        return resources.pictures().state(reference.sha1(), reference.data()) ==
+               pelorama::model::PictureCache::State::decoding;
     }));
     background->setSolidBackgroundColor(green);
     ASSERT_TRUE(QTest::qWaitFor([&] { return shownAt({50, 50}) == QColor(Qt::green); }));
@@ -334,7 +334,7 @@ TEST_F(CanvasViewTest, TheEmptyLabelShowsWhileThereIsNoCanvas)
 TEST_F(CanvasViewTest, FallsBackToItsOwnPaintingWithoutOpenGL)
 {
     testing::internal::CaptureStdout();
-    CanvasView fallback(nullptr, false);
+    CanvasView fallback(resources, nullptr, false);
     const std::string printed = testing::internal::GetCapturedStdout();
     EXPECT_EQ(printed, "Note: OpenGL not supported on this system. Using software rendering\n");
     EXPECT_NE(dynamic_cast<RasterCanvasViewRenderer*>(&fallback.renderer()), nullptr);
@@ -352,7 +352,7 @@ TEST_F(CanvasViewTest, UsesTheImageViewWhereOpenGLWorks)
     if (!vistrel::Vistrel::isSupported())
         GTEST_SKIP() << "no OpenGL context on this system";
     testing::internal::CaptureStdout();
-    CanvasView gpu(nullptr, true);
+    CanvasView gpu(resources, nullptr, true);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     auto* renderer = dynamic_cast<OpenGLCanvasViewRenderer*>(&gpu.renderer());
     ASSERT_NE(renderer, nullptr);

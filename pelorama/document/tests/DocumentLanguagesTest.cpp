@@ -17,6 +17,7 @@
 #include "model/languages/LanguageEditing.h"
 #include "model/rendering/DetachedCanvas.h"
 #include "model/rendering/ExportPicture.h"
+#include "model/rendering/RenderResources.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -122,9 +123,12 @@ TEST(DocumentLanguagesTest, ADocumentWrittenBeforeLanguagesOpensUnchangedAndGain
         EXPECT_EQ(caption->text(), "Hello");
         EXPECT_TRUE(caption->translations().isEmpty());
         EXPECT_EQ(caption->text("de-DE"), "Hello");
-        picture = model::ExportPicture::render(model::DetachedCanvas(
-            dynamic_cast<model::Screenshot*>(context.execute(model::Screenshot::fetchRequest())->front())
-                ->makeCanvas()));
+        model::RenderResources resources;
+        picture = model::ExportPicture::render(
+            model::DetachedCanvas(
+                dynamic_cast<model::Screenshot*>(context.execute(model::Screenshot::fetchRequest())->front())
+                    ->makeCanvas()),
+            resources);
         EXPECT_FALSE(picture.isNull());
     }
     EXPECT_EQ(contentsOf(path), older);

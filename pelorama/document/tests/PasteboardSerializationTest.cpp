@@ -14,6 +14,7 @@
 #include "model/entities/Image.h"
 #include "model/entities/TextRect.h"
 #include "model/rendering/DetachedCanvas.h"
+#include "model/rendering/RenderResources.h"
 #include "store/PersistentStoreCoordinator.h"
 
 #include <QDir>
@@ -268,8 +269,10 @@ TEST(PasteboardSerializationTest, GeometryTravelsAsTheTextTheStoreHolds)
         // Compared as text, so that a NaN equals itself.
         EXPECT_EQ(model::rawValue(image->rect()),
                   model::rawValue(model::rectFromRawValue(stored).value_or(graphics::Rect::zero())));
-        const graphics::Image rendered = model::DetachedCanvas(pasted.makeCanvas())
-                                             .render(model::CanvasRenderingMode::exportImage, {60, 40}, 1);
+        model::RenderResources resources;
+        const graphics::Image rendered =
+            model::DetachedCanvas(pasted.makeCanvas())
+                .render(resources, model::CanvasRenderingMode::exportImage, {60, 40}, 1);
         EXPECT_FALSE(rendered.representations().empty());
     }
 }

@@ -43,9 +43,10 @@ DetachedCanvas::withPictures(const std::function<PictureReference(const PictureR
     return changed;
 }
 
-graphics::Image DetachedCanvas::render(CanvasRenderingMode mode, graphics::Size boxSize, double scale) const
+graphics::Image DetachedCanvas::render(RenderResources& resources, CanvasRenderingMode mode,
+                                       graphics::Size boxSize, double scale) const
 {
-    CanvasRenderer renderer;
+    CanvasRenderer renderer(resources);
     return renderer.render(*this, mode, boxSize, scale);
 }
 

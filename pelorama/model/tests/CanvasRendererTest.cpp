@@ -5,6 +5,7 @@
 #include "model/entities/Drawable.h"
 #include "model/rendering/DetachedCanvas.h"
 #include "model/rendering/DrawableSnapshot.h"
+#include "model/rendering/RenderResources.h"
 
 #include <QObject>
 #include <cmath>
@@ -34,7 +35,8 @@ const graphics::Color blue{0, 0, 1, 1};
 graphics::Image render(const DetachedCanvas& canvas, CanvasRenderingMode mode, graphics::Size box,
                        double scale)
 {
-    CanvasRenderer renderer;
+    RenderResources resources;
+    CanvasRenderer renderer(resources);
     return renderer.render(canvas, mode, box, scale);
 }
 

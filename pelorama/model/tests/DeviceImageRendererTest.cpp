@@ -48,6 +48,7 @@ bool isRed(const QColor& colour)
 class DeviceImageRendering : public testing::Test
 {
 protected:
+    RenderResources resources;
     DocumentStack stack = DocumentStack::inMemory();
     DeviceImage* device = DeviceImage::insertInto(*stack.context, {100, 100}, 0.1);
     const graphics::Size canvasSize{200, 200};
@@ -55,7 +56,7 @@ protected:
     QImage render(CanvasRenderingMode mode)
     {
         const graphics::Image rendered =
-            DetachedCanvas(Canvas(canvasSize, {device})).render(mode, canvasSize, 1);
+            DetachedCanvas(Canvas(canvasSize, {device})).render(resources, mode, canvasSize, 1);
         return rendered.representations().at(0).bitmap();
     }
 
@@ -173,7 +174,7 @@ TEST_F(DeviceImageRendering, DrawingLeavesTheGraphicsStateAsItFoundIt)
         for (CanvasRenderingMode mode :
              {CanvasRenderingMode::canvasView, CanvasRenderingMode::templatePreview}) {
             draw(std::get<DeviceImageSnapshot>(snapshotOf(*device)),
-                 CanvasRenderingContext{context, RenderResources::shared(), {}, 1, mode, canvasSize});
+                 CanvasRenderingContext{context, resources, {}, 1, mode, canvasSize});
             EXPECT_TRUE(context.transform().isIdentity());
             EXPECT_FALSE(context.shadow());
             EXPECT_EQ(context.fillColor(), (graphics::Color{0.2, 0.4, 0.6, 1}));

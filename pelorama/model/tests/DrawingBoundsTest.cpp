@@ -7,6 +7,7 @@
 #include "model/entities/DeviceImage.h"
 #include "model/entities/Image.h"
 #include "model/rendering/DetachedCanvas.h"
+#include "model/rendering/RenderResources.h"
 
 #include <QImage>
 #include <cmath>
@@ -31,8 +32,9 @@ graphics::Image opaquePicture(int width, int height)
 
 QImage render(const std::vector<DrawableSnapshot>& snapshots)
 {
-    const graphics::Image rendered =
-        DetachedCanvas(canvasSize, snapshots).render(CanvasRenderingMode::exportImage, canvasSize, 1);
+    RenderResources resources;
+    const graphics::Image rendered = DetachedCanvas(canvasSize, snapshots)
+                                         .render(resources, CanvasRenderingMode::exportImage, canvasSize, 1);
     return rendered.representations().at(0).bitmap();
 }
 

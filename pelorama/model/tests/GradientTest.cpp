@@ -101,6 +101,7 @@ TEST_F(GradientEntity, TakesItsStockGradientFromItsColours)
 TEST_F(GradientEntity, DrawsOverTheWholeBitmap)
 {
     Gradient* gradient = Gradient::insertInto(*stack.context, {0, 0, 0, 1}, {1, 1, 1, 1});
+    RenderResources resources;
     QImage bitmap = graphics::GraphicsContext::makeBitmap(4, 4);
     bitmap.fill(Qt::red);
     {
@@ -108,7 +109,7 @@ TEST_F(GradientEntity, DrawsOverTheWholeBitmap)
         context.scale(0.5, 0.5);
         draw(std::get<GradientSnapshot>(snapshotOf(*gradient)),
              CanvasRenderingContext{context,
-                                    RenderResources::shared(),
+                                    resources,
                                     graphics::AffineTransform::scale(0.5, 0.5),
                                     0.5,
                                     CanvasRenderingMode::canvasView,

@@ -6,6 +6,7 @@
 #include "model/entities/Canvas.h"
 #include "model/rendering/DetachedCanvas.h"
 #include "model/rendering/DrawableSnapshot.h"
+#include "model/rendering/RenderResources.h"
 #include "model/rendering/StyleKit.h"
 
 #include <QPainter>
@@ -41,8 +42,9 @@ graphics::Image framedBlock()
 QImage render(Image* image, graphics::Size canvasSize, double scale = 1,
               CanvasRenderingMode mode = CanvasRenderingMode::exportImage)
 {
+    RenderResources resources;
     const graphics::Image rendered =
-        DetachedCanvas(Canvas(canvasSize, {image})).render(mode, canvasSize, scale);
+        DetachedCanvas(Canvas(canvasSize, {image})).render(resources, mode, canvasSize, scale);
     return rendered.isEmpty() ? QImage() : rendered.representations().front().bitmap();
 }
 
@@ -179,9 +181,10 @@ TEST_F(ImageTest, WithoutAPictureEachModeDrawsItsPlaceholderInBitmapPixels)
         draw(context, {20, 40, 200, 100});
         return bitmap;
     };
+    RenderResources resources;
     const auto renderedAt2000 = [&](CanvasRenderingMode mode) {
         return DetachedCanvas(Canvas(canvas, {image}))
-            .render(mode, {2000, 1000}, 1)
+            .render(resources, mode, {2000, 1000}, 1)
             .representations()
             .front()
             .bitmap();

@@ -11,6 +11,7 @@
 #include "model/languages/DocumentLanguages.h"
 #include "model/languages/LanguageEditing.h"
 #include "model/rendering/DetachedCanvas.h"
+#include "model/rendering/RenderResources.h"
 
 #include <QCoreApplication>
 #include <QUndoStack>
@@ -226,9 +227,10 @@ TEST_F(LanguageTest, ACanvasDrawsItsCaptionsInTheLanguageAskedFor)
     hebrew->setSize({320, 120});
     DrawableMapping::insert(*makeCaption("שלום", {10, 10, 300, 100}), *hebrew, *stack.context);
 
-    const auto render = [](Screenshot& shown, const QString& language) {
+    RenderResources resources;
+    const auto render = [&resources](Screenshot& shown, const QString& language) {
         const graphics::Image image = DetachedCanvas(shown.makeCanvas(), language)
-                                          .render(CanvasRenderingMode::exportImage, {320, 120}, 1);
+                                          .render(resources, CanvasRenderingMode::exportImage, {320, 120}, 1);
         return image.representations().front().bitmap();
     };
     EXPECT_EQ(render(*screenshot, "he"), render(*hebrew, ""));

@@ -31,11 +31,11 @@ QImage drawAlone(const Screenshot& screenshot, graphics::Size canvasSize, int wi
 {
     QImage bitmap = graphics::GraphicsContext::makeBitmap(width, height);
     bitmap.fill(underneath);
+    RenderResources resources;
     {
         graphics::GraphicsContext context(bitmap);
         draw(std::get<BackgroundSnapshot>(snapshotOf(screenshot)),
-             CanvasRenderingContext{
-                 context, RenderResources::shared(), {}, 1, CanvasRenderingMode::exportImage, canvasSize});
+             CanvasRenderingContext{context, resources, {}, 1, CanvasRenderingMode::exportImage, canvasSize});
     }
     return bitmap;
 }
