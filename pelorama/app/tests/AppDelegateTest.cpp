@@ -283,7 +283,7 @@ TEST(AppDelegateTest, EveryMenuItemHasAMnemonicOfItsOwnWithinItsMenu)
     EXPECT_TRUE(window->documentActions()->undo()->text().startsWith("&Undo "));
     expectUniqueMnemonics(*window->mainMenu()->editMenu(), "Edit");
 
-    app::ShareMenu share(model::Canvas({100, 100}, {}), "Home", QString(), window);
+    app::ShareMenu share(model::Canvas({100, 100}, {}), resources, "Home", QString(), window);
     expectUniqueMnemonics(share, "Share");
     document->close();
 }

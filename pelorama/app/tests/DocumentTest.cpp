@@ -632,7 +632,7 @@ TEST_F(DocumentTest, ADocumentOpenInAnotherProcessIsNeitherOpenedNorWrittenOver)
     // Saved elsewhere, it keeps others from opening it there.
     const QString elsewhere = folder.filePath("Elsewhere.pelorama");
     ASSERT_TRUE(untitled.saveAs(elsewhere).hasValue());
-    EXPECT_FALSE(app::Document().readFromPath(elsewhere, app::Document::typeName()).hasValue());
+    EXPECT_FALSE(app::Document(resources).readFromPath(elsewhere, app::Document::typeName()).hasValue());
 
     (*opened)->closeWithoutAsking();
     EXPECT_TRUE(other.readFromPath(path, app::Document::typeName()).hasValue());
