@@ -175,11 +175,6 @@ void ScreenshotListView::viewSelectionDidChange()
     QList<int> rows;
     for (const QModelIndex& index : selectionModel()->selectedRows())
         rows.append(index.row());
-    if (rows.isEmpty() && m_model->rowCount() > 0) {
-        // The list keeps a selection while it has rows.
-        showDocumentSelection();
-        return;
-    }
     std::sort(rows.begin(), rows.end());
     QList<model::Screenshot*> screenshots;
     for (int row : rows)

@@ -17,7 +17,8 @@ namespace pelorama::app {
 // row's picture is rendered again only when the revision of its screenshot rises. The rows selected
 // are the document's selected screenshots, both ways: a click selects in the document, and a selection made
 // elsewhere shows here, scrolled into view, as it stays after rows come, go or move (a paste, an undo).
-// While the list has rows, one stays selected.
+// Emptying the selection in the list (a Ctrl+click on the only row selected) leaves the document with no
+// screenshot selected.
 //
 // Rows are reordered by dragging them within the list (Qt's internal move); the model moves them. While
 // a drag is over the list, a line in the highlight colour marks the gap the rows would go into; a drop
