@@ -108,7 +108,8 @@ TEST(ProgressWindowTest, TheBackupEndsTheSessionOnlyOnceTheAnimationNoLongerRuns
     for (const auto& animation : cases) {
         ProgressWindowController controller;
         // Less than the animation's duration: the backup looks while the bar still moves.
-        controller.setBackupInterval(std::chrono::milliseconds(ProgressIndicatorAnimation::durationMilliseconds / 3));
+        controller.setBackupInterval(
+            std::chrono::milliseconds(ProgressIndicatorAnimation::durationMilliseconds / 3));
         BarWhenHidden seen(controller);
         QSignalSpy ended(&controller, &ProgressWindowController::sessionEnded);
         controller.beginSession();
