@@ -20,7 +20,7 @@ namespace pelorama::app {
 // every screenshot). Every other window is blocked while it is up; the event loop goes on as always, so
 // the window draws and the job's progress reaches it. Each change of progress animates the bar; when the
 // work is done the bar moves to 100 %, the window closes and the window that was active before becomes
-// active again.
+// active again; with none active before, none is made active.
 class ProgressWindowController : public QDialog
 {
     Q_OBJECT
