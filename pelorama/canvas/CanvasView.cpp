@@ -40,7 +40,8 @@ CanvasView::CanvasView(model::RenderResources& resources, QWidget* parent)
 CanvasView::CanvasView(model::RenderResources& resources, QWidget* parent, bool openGLSupported)
     : QWidget(parent)
     , m_revisions([this] { canvasDidChange(); })
-    , m_rendering(std::make_unique<CanvasRenderScheduler>(*this, resources))
+    , m_rendering(std::make_unique<CanvasRenderScheduler>(*this, resources,
+                                                          [this] { return m_revisions.isPending(); }))
     , m_layoutPerform([this] { layout(); })
     , m_editing(std::make_unique<CaptionEditing>(*this))
 {
@@ -103,7 +104,8 @@ void CanvasView::setLanguage(const QString& language)
 
 void CanvasView::canvasDidChange()
 {
-    m_rendering->renderChange();
+    // The render takes a fresh snapshot; nothing of the old picture needs letting go.
+    setNeedsRendering(true);
     if (const model::Selectable* selected = selection(); selected && selectionFrame() != viewRect(*selected))
         setNeedsLayout();
 }
