@@ -3,12 +3,9 @@
 #include "app/export/ProgressWindowController.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QEvent>
-#include <QEventLoop>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -17,12 +14,8 @@ using pelorama::app::ProgressWindowController;
 
 namespace {
 
-void waitFor(int milliseconds)
-{
-    QEventLoop loop;
-    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-    loop.exec();
-}
+// Generous: under load the animations take longer than they are set to.
+constexpr int patience = 30'000;
 
 // The bar's value each time the progress window leaves the screen.
 class BarWhenHidden : public QObject
@@ -57,7 +50,7 @@ TEST(ProgressWindowTest, AWorkWithoutProgressStillShowsTheWindowAndEndsAtAHundre
     // The bar first moves to 100; the window stays until it is there.
     EXPECT_TRUE(controller.isVisible());
 
-    ASSERT_TRUE(ended.wait(2000));
+    ASSERT_TRUE(ended.wait(patience));
     EXPECT_FALSE(controller.isVisible());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     ASSERT_EQ(seen.values.size(), 1);
@@ -72,9 +65,12 @@ TEST(ProgressWindowTest, TheBarFollowsEachStepAndReachesAHundredBeforeTheWindowC
     controller.beginSession();
     QList<double> steps;
     for (double step : {10.0, 20.0, 30.0}) {
+        const double from = controller.progressIndicator()->doubleValue();
         controller.setProgress(step);
         steps.append(controller.progress());
-        waitFor(20);
+        // The bar is on its way to the step.
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return controller.progressIndicator()->doubleValue() > from; }, patience));
     }
     EXPECT_EQ(steps, (QList<double>{10, 20, 30}));
     // Each step starts from where the bar stands; it never goes back.
@@ -82,7 +78,7 @@ TEST(ProgressWindowTest, TheBarFollowsEachStepAndReachesAHundredBeforeTheWindowC
     EXPECT_LE(controller.progressIndicator()->doubleValue(), 30);
 
     controller.finish();
-    ASSERT_TRUE(ended.wait(2000));
+    ASSERT_TRUE(ended.wait(patience));
     // The work stopped at 30; the window still went away only once its bar stood at 100.
     ASSERT_EQ(seen.values.size(), 1);
     EXPECT_DOUBLE_EQ(seen.values.front(), 100);
@@ -107,7 +103,7 @@ TEST(ProgressWindowTest, TheUserCannotCloseTheWindowWhileTheWorkRunsAndFocusGoes
     EXPECT_EQ(ended.count(), 0);
 
     controller.finish();
-    ASSERT_TRUE(ended.wait(2000));
+    ASSERT_TRUE(ended.wait(patience));
     QApplication::processEvents();
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_EQ(QApplication::activeWindow(), active);
@@ -119,7 +115,7 @@ TEST(ProgressWindowTest, ANewTargetStartsFromWhereTheBarStandsAndAStoppedAnimati
     int firstCompleted = 0;
     int secondCompleted = 0;
     bar.animateTo(30, [&] { ++firstCompleted; });
-    waitFor(60);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar.doubleValue() > 0; }, patience));
     const double midway = bar.doubleValue();
     EXPECT_GT(midway, 0);
     EXPECT_LT(midway, 30);
@@ -127,10 +123,7 @@ TEST(ProgressWindowTest, ANewTargetStartsFromWhereTheBarStandsAndAStoppedAnimati
     bar.animateTo(50, [&] { ++secondCompleted; });
     EXPECT_DOUBLE_EQ(bar.animation()->fromValue(), midway);
     EXPECT_EQ(bar.animation()->toValue(), 50);
-    QElapsedTimer clock;
-    clock.start();
-    while (secondCompleted == 0 && clock.elapsed() < 2000)
-        waitFor(10);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return secondCompleted > 0; }, patience));
     EXPECT_EQ(secondCompleted, 1);
     EXPECT_EQ(firstCompleted, 0);
     EXPECT_DOUBLE_EQ(bar.doubleValue(), 50);
