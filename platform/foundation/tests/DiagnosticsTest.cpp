@@ -40,6 +40,7 @@ TEST(FoundationTest, RedirectedLinesFromManyThreadsStayWhole)
 {
     testsupport::CapturedDiagnostics captured;
     std::vector<std::thread> threads;
+    threads.reserve(4);
     for (int t = 0; t < 4; ++t)
         threads.emplace_back([t] {
             for (int i = 0; i < 100; ++i)
