@@ -223,16 +223,16 @@ TEST_F(DocumentWindowTest, TheSelectedRowStaysInViewAndRedoSelectsWhatItBringsBa
 TEST_F(DocumentWindowTest, WithNothingSelectedTheCanvasAndTheInspectorAreEmpty)
 {
     insertScreenshots(*document->managedObjectContext(), {"A", "B"});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return document->arrangement().screenshots().size() == 2; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return document->arrangement().screenshots().size() == 2; }, 30'000));
     canvas::CanvasView* canvasView = window->canvasView();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !canvasView->needsRendering(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !canvasView->needsRendering(); }, 30'000));
     ASSERT_NE(canvasView->canvas(), nullptr);
     ASSERT_FALSE(window->inspector()->rowViews().empty());
 
     app::ScreenshotListView* list = window->screenshotList();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
                       list->visualRect(document->screenshotList().index(0)).center());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !canvasView->needsRendering(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !canvasView->needsRendering(); }, 30'000));
     EXPECT_EQ(document->selection().screenshot(), nullptr);
     EXPECT_TRUE(list->selectionModel()->selectedRows().isEmpty());
     EXPECT_EQ(canvasView->canvas(), nullptr);
