@@ -1,7 +1,7 @@
 #include "document/ExportPlan.h"
 
-#include "document/DocumentPackage.h"
 #include "document/ExportFileNames.h"
+#include "document/package/DocumentPackage.h"
 #include "foundation/Expected.h"
 #include "model/entities/Screenshot.h"
 #include "model/languages/DocumentLanguages.h"

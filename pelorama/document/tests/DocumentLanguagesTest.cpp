@@ -3,11 +3,11 @@
 #include "model/languages/DocumentLanguages.h"
 
 #include "TestDocument.h"
-#include "document/DocumentPackage.h"
 #include "document/EditActions.h"
 #include "document/PasteboardArchive.h"
 #include "document/PasteboardSerialization.h"
 #include "document/TranslationFiles.h"
+#include "document/package/DocumentPackage.h"
 #include "model/entities/DrawableMapping.h"
 #include "model/entities/Language.h"
 #include "model/entities/TextRect.h"

@@ -1,4 +1,4 @@
-#include "document/PackagedPersistentDocument.h"
+#include "document/package/PackagedPersistentDocument.h"
 
 #include "manageddocument/FileSystem.h"
 #include "manageddocument/ManagedDocument.h"

@@ -1,6 +1,6 @@
 // Opening a document package to read it only (as an export from the command line does): never writing a
 // byte of it, and refusing texts too long to lay out.
-#include "document/DocumentPackage.h"
+#include "document/package/DocumentPackage.h"
 
 #include "FolderContents.h"
 #include "model/attributes/StoredTextBounds.h"

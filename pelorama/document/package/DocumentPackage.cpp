@@ -1,4 +1,4 @@
-#include "document/DocumentPackage.h"
+#include "document/package/DocumentPackage.h"
 
 #include "model/attributes/StoredTextBounds.h"
 #include "model/entities/DocumentModel.h"

@@ -1,4 +1,4 @@
-#include "document/PackagedPersistentDocument.h"
+#include "document/package/PackagedPersistentDocument.h"
 
 #include "document/DeepCloneError.h"
 #include "document/DeepCloner.h"
