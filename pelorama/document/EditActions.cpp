@@ -1,10 +1,10 @@
 #include "document/EditActions.h"
 
-#include "document/PasteInsertion.h"
-#include "document/PasteboardSerialization.h"
 #include "document/ScreenshotList.h"
 #include "document/ScreenshotOrdering.h"
-#include "document/ScreenshotPasteboard.h"
+#include "document/pasteboard/PasteInsertion.h"
+#include "document/pasteboard/PasteboardSerialization.h"
+#include "document/pasteboard/ScreenshotPasteboard.h"
 #include "model/context/ContextOperations.h"
 #include "model/entities/Screenshot.h"
 #include "store/ManagedObjectContext.h"

@@ -9,7 +9,7 @@
 #include "app/window/ToolbarIcons.h"
 #include "app/window/UndoSteps.h"
 #include "document/ScreenshotArrangement.h"
-#include "document/ScreenshotPasteboard.h"
+#include "document/pasteboard/ScreenshotPasteboard.h"
 #include "model/selection/DocumentSelection.h"
 #include "store/ManagedObjectContext.h"
 #include "store/ScopedUndoGroup.h"

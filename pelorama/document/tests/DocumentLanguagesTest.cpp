@@ -4,10 +4,10 @@
 
 #include "TestDocument.h"
 #include "document/EditActions.h"
-#include "document/PasteboardArchive.h"
-#include "document/PasteboardSerialization.h"
 #include "document/TranslationFiles.h"
 #include "document/package/DocumentPackage.h"
+#include "document/pasteboard/PasteboardArchive.h"
+#include "document/pasteboard/PasteboardSerialization.h"
 #include "model/entities/DrawableMapping.h"
 #include "model/entities/Language.h"
 #include "model/entities/TextRect.h"

@@ -1,10 +1,10 @@
 #include "document/EditActions.h"
 
 #include "TestDocument.h"
-#include "document/PasteboardArchive.h"
-#include "document/PasteboardSerialization.h"
 #include "document/ScreenshotOrdering.h"
-#include "document/ScreenshotPasteboard.h"
+#include "document/pasteboard/PasteboardArchive.h"
+#include "document/pasteboard/PasteboardSerialization.h"
+#include "document/pasteboard/ScreenshotPasteboard.h"
 #include "foundation/KeyedArchiver.h"
 #include "model/attributes/StoredTextBounds.h"
 #include "model/entities/Asset.h"

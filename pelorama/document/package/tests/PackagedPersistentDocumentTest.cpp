@@ -1,7 +1,5 @@
 #include "document/package/PackagedPersistentDocument.h"
 
-#include "document/DeepCloneError.h"
-#include "document/DeepCloner.h"
 #include "manageddocument/PropertyListResource.h"
 #include "store/ManagedObject.h"
 #include "store/ManagedObjectContext.h"
@@ -197,20 +195,6 @@ TEST_F(PackagedPersistentDocumentTest, SavingInPlaceNeedsThePackage)
     ASSERT_FALSE(saved);
     EXPECT_TRUE(saved.error().message().contains("There is no package at “" + path + "”."));
     EXPECT_TRUE(document->isEdited());
-}
-
-TEST(DeepClonerTest, ErrorDescribesTheObjectWithoutContext)
-{
-    const pelorama::document::DeepCloneError error(
-        pelorama::document::DeepCloneError::Code::entityWithoutContext);
-    EXPECT_EQ(error.description(), "Entity without managed object context");
-
-    pelorama::document::DeepCloner cloner;
-    cloner.blacklistedRelationships().append(
-        pelorama::document::BlacklistedRelationship{"Screenshot", "drawableMappings"});
-    EXPECT_TRUE(cloner.cloneMap().empty());
-    EXPECT_TRUE(cloner.blacklistedRelationships().contains(
-        pelorama::document::BlacklistedRelationship{"Screenshot", "drawableMappings"}));
 }
 
 } // namespace

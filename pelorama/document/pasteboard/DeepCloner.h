@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/BlacklistedRelationship.h"
+#include "document/pasteboard/BlacklistedRelationship.h"
 #include "store/ManagedObjectID.h"
 #include "store/StoreForward.h"
 

@@ -1,7 +1,7 @@
-#include "document/ImageLoadablePasteable.h"
+#include "document/pasteboard/ImageLoadablePasteable.h"
 
-#include "document/PasteInsertion.h"
-#include "document/PasteboardSerialization.h"
+#include "document/pasteboard/PasteInsertion.h"
+#include "document/pasteboard/PasteboardSerialization.h"
 #include "foundation/Diagnostics.h"
 #include "model/attributes/AttributeRowOptions.h"
 #include "model/entities/Asset.h"

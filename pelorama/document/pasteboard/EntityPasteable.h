@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/CopyPasteable.h"
+#include "document/pasteboard/CopyPasteable.h"
 
 #include <functional>
 

@@ -1,6 +1,6 @@
-#include "document/TextRectPasteable.h"
+#include "document/pasteboard/TextRectPasteable.h"
 
-#include "document/PasteInsertion.h"
+#include "document/pasteboard/PasteInsertion.h"
 #include "model/entities/TextRect.h"
 #include "model/languages/DocumentLanguages.h"
 #include "model/languages/LanguageCode.h"

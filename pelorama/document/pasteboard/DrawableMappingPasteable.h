@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/EntityPasteable.h"
+#include "document/pasteboard/EntityPasteable.h"
 
 namespace pelorama::document {
 

@@ -1,4 +1,4 @@
-#include "document/PasteboardArchive.h"
+#include "document/pasteboard/PasteboardArchive.h"
 
 #include "foundation/KeyedArchiveLayout.h"
 #include "foundation/KeyedArchiver.h"

@@ -1,4 +1,4 @@
-#include "document/PasteboardValueCheck.h"
+#include "document/pasteboard/PasteboardValueCheck.h"
 
 #include "model/attributes/AttributeRow.h"
 #include "model/attributes/StoredTextBounds.h"

@@ -1,7 +1,7 @@
-#include "document/ScreenshotPasteboard.h"
+#include "document/pasteboard/ScreenshotPasteboard.h"
 
-#include "document/PasteboardArchive.h"
-#include "document/PasteboardSerialization.h"
+#include "document/pasteboard/PasteboardArchive.h"
+#include "document/pasteboard/PasteboardSerialization.h"
 #include "foundation/BundleInfo.h"
 #include "model/entities/Entity.h"
 #include "model/entities/Screenshot.h"

@@ -1,8 +1,8 @@
-#include "document/PasteboardSerialization.h"
+#include "document/pasteboard/PasteboardSerialization.h"
 
 #include "TestDocument.h"
-#include "document/PasteboardArchive.h"
-#include "document/ScreenshotPasteboard.h"
+#include "document/pasteboard/PasteboardArchive.h"
+#include "document/pasteboard/ScreenshotPasteboard.h"
 #include "foundation/BundleInfo.h"
 #include "model/entities/Asset.h"
 #include "model/entities/DeviceImage.h"

@@ -3,8 +3,8 @@
 // case and a colour beyond 0 ... 1, which drawing takes as the first case and as the clamped colour.
 #include "TestDocument.h"
 #include "document/EditActions.h"
-#include "document/PasteboardArchive.h"
-#include "document/PasteboardSerialization.h"
+#include "document/pasteboard/PasteboardArchive.h"
+#include "document/pasteboard/PasteboardSerialization.h"
 #include "ledgerline/core/PropertyCollection.h"
 #include "model/entities/DrawableMapping.h"
 #include "model/entities/Entity.h"

@@ -6,8 +6,8 @@
 // PELORAMA_FUZZ_ROUNDS to a larger number for a longer run by hand.
 #include "TestDocument.h"
 #include "document/EditActions.h"
-#include "document/PasteboardArchive.h"
-#include "document/PasteboardSerialization.h"
+#include "document/pasteboard/PasteboardArchive.h"
+#include "document/pasteboard/PasteboardSerialization.h"
 #include "model/entities/Asset.h"
 #include "model/entities/DeviceImage.h"
 #include "model/entities/DrawableMapping.h"

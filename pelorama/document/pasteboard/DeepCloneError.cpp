@@ -1,4 +1,4 @@
-#include "document/DeepCloneError.h"
+#include "document/pasteboard/DeepCloneError.h"
 
 namespace pelorama::document {
 

@@ -1,4 +1,4 @@
-#include "document/PasteInsertion.h"
+#include "document/pasteboard/PasteInsertion.h"
 
 #include "model/entities/Asset.h"
 

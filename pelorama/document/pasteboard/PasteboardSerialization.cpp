@@ -1,8 +1,8 @@
-#include "document/PasteboardSerialization.h"
+#include "document/pasteboard/PasteboardSerialization.h"
 
-#include "document/CopyPasteable.h"
-#include "document/PasteInsertion.h"
-#include "document/PasteboardValueCheck.h"
+#include "document/pasteboard/CopyPasteable.h"
+#include "document/pasteboard/PasteInsertion.h"
+#include "document/pasteboard/PasteboardValueCheck.h"
 #include "foundation/Fatal.h"
 #include "model/attributes/AttributeTable.h"
 #include "model/entities/DocumentModel.h"

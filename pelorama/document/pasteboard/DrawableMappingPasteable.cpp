@@ -1,6 +1,6 @@
-#include "document/DrawableMappingPasteable.h"
+#include "document/pasteboard/DrawableMappingPasteable.h"
 
-#include "document/PasteboardSerialization.h"
+#include "document/pasteboard/PasteboardSerialization.h"
 #include "model/entities/Drawable.h"
 #include "model/entities/DrawableMapping.h"
 #include "store/EntityDescription.h"

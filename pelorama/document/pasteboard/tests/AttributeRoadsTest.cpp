@@ -2,8 +2,8 @@
 // the attribute and opens with, so that whatever a document holds travels through the clipboard; the
 // inspector's writes through key-value coding take no value a paste would refuse.
 #include "DocumentStack.h"
-#include "document/CopyPasteable.h"
-#include "document/PasteboardSerialization.h"
+#include "document/pasteboard/CopyPasteable.h"
+#include "document/pasteboard/PasteboardSerialization.h"
 #include "foundation/KeyValueError.h"
 #include "foundation/Values.h"
 #include "model/attributes/AttributeTable.h"
