@@ -1,8 +1,8 @@
 #pragma once
 
-#include "document/ActionAlert.h"
 #include "document/ExportFailure.h"
 #include "document/ExportRefusal.h"
+#include "document/editing/ActionAlert.h"
 #include "store/StoreForward.h"
 
 #include <QList>

@@ -18,7 +18,7 @@
 #include "appkit/widgets/Popover.h"
 #include "canvas/CanvasPasteboardDataProvider.h"
 #include "document/PoFile.h"
-#include "document/ScreenshotArrangement.h"
+#include "document/editing/ScreenshotArrangement.h"
 #include "document/package/DocumentPackage.h"
 #include "document/pasteboard/ScreenshotPasteboard.h"
 #include "model/entities/DrawableMapping.h"

@@ -8,7 +8,7 @@
 #include "app/window/DocumentWindow.h"
 #include "app/window/ToolbarIcons.h"
 #include "app/window/UndoSteps.h"
-#include "document/ScreenshotArrangement.h"
+#include "document/editing/ScreenshotArrangement.h"
 #include "document/pasteboard/ScreenshotPasteboard.h"
 #include "model/selection/DocumentSelection.h"
 #include "store/ManagedObjectContext.h"

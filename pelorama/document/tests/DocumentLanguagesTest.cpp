@@ -3,8 +3,8 @@
 #include "model/languages/DocumentLanguages.h"
 
 #include "TestDocument.h"
-#include "document/EditActions.h"
 #include "document/TranslationFiles.h"
+#include "document/editing/EditActions.h"
 #include "document/package/DocumentPackage.h"
 #include "document/pasteboard/PasteboardArchive.h"
 #include "document/pasteboard/PasteboardSerialization.h"

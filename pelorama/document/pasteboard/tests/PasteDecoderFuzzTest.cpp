@@ -5,7 +5,7 @@
 // The counts are bounded and the seed fixed so that the test is the same on every run; set
 // PELORAMA_FUZZ_ROUNDS to a larger number for a longer run by hand.
 #include "TestDocument.h"
-#include "document/EditActions.h"
+#include "document/editing/EditActions.h"
 #include "document/pasteboard/PasteboardArchive.h"
 #include "document/pasteboard/PasteboardSerialization.h"
 #include "model/entities/Asset.h"

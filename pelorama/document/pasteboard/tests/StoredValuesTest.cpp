@@ -2,7 +2,7 @@
 // copy and paste, duplicate. Only drawing bounds what it does with one. So do an integer that names no
 // case and a colour beyond 0 ... 1, which drawing takes as the first case and as the clamped colour.
 #include "TestDocument.h"
-#include "document/EditActions.h"
+#include "document/editing/EditActions.h"
 #include "document/pasteboard/PasteboardArchive.h"
 #include "document/pasteboard/PasteboardSerialization.h"
 #include "ledgerline/core/PropertyCollection.h"

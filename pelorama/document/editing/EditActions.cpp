@@ -1,7 +1,7 @@
-#include "document/EditActions.h"
+#include "document/editing/EditActions.h"
 
-#include "document/ScreenshotList.h"
-#include "document/ScreenshotOrdering.h"
+#include "document/editing/ScreenshotList.h"
+#include "document/editing/ScreenshotOrdering.h"
 #include "document/pasteboard/PasteInsertion.h"
 #include "document/pasteboard/PasteboardSerialization.h"
 #include "document/pasteboard/ScreenshotPasteboard.h"

@@ -1,6 +1,6 @@
 // The document's screenshots in list order: following the context's changes, keeping the selection on
 // them, and moving them.
-#include "document/ScreenshotArrangement.h"
+#include "document/editing/ScreenshotArrangement.h"
 
 #include "DocumentStack.h"
 #include "model/entities/Screenshot.h"

@@ -1,7 +1,7 @@
-#include "document/EditActions.h"
+#include "document/editing/EditActions.h"
 
 #include "TestDocument.h"
-#include "document/ScreenshotOrdering.h"
+#include "document/editing/ScreenshotOrdering.h"
 #include "document/pasteboard/PasteboardArchive.h"
 #include "document/pasteboard/PasteboardSerialization.h"
 #include "document/pasteboard/ScreenshotPasteboard.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/ScreenshotList.h"
+#include "document/editing/ScreenshotList.h"
 #include "foundation/CoalescedPerform.h"
 #include "store/Result.h"
 #include "store/StoreForward.h"

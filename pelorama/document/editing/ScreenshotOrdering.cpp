@@ -1,4 +1,4 @@
-#include "document/ScreenshotOrdering.h"
+#include "document/editing/ScreenshotOrdering.h"
 
 #include "model/entities/Screenshot.h"
 

@@ -2,7 +2,7 @@
 // drawing order, assets with their bytes and pixels alike, and redo the document as the command left it.
 #include "DocumentState.h"
 #include "TestDocument.h"
-#include "document/EditActions.h"
+#include "document/editing/EditActions.h"
 #include "model/entities/Asset.h"
 #include "model/entities/DeviceImage.h"
 #include "model/entities/DrawableMapping.h"

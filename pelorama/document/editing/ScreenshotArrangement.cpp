@@ -1,6 +1,6 @@
-#include "document/ScreenshotArrangement.h"
+#include "document/editing/ScreenshotArrangement.h"
 
-#include "document/ScreenshotOrdering.h"
+#include "document/editing/ScreenshotOrdering.h"
 #include "foundation/Diagnostics.h"
 #include "model/entities/Screenshot.h"
 #include "model/selection/DocumentSelection.h"
