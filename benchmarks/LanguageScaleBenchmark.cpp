@@ -6,7 +6,7 @@
 #include "app/export/ExportCommand.h"
 #include "app/export/ExportProgressPrinter.h"
 #include "app/languages/LanguageNames.h"
-#include "document/ExportFileNames.h"
+#include "document/export/ExportFileNames.h"
 #include "document/package/DocumentPackage.h"
 #include "model/entities/Language.h"
 #include "model/entities/Screenshot.h"

@@ -1,7 +1,7 @@
 #include "document/TranslationFiles.h"
 
-#include "document/ExportFileWriter.h"
 #include "document/PoFile.h"
+#include "document/export/ExportFileWriter.h"
 #include "foundation/RegularFile.h"
 #include "model/entities/CaptionText.h"
 #include "model/entities/DrawableMapping.h"

@@ -1,4 +1,4 @@
-#include "document/ExportFileNames.h"
+#include "document/export/ExportFileNames.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "document/ExportFailure.h"
-#include "document/ExportRefusal.h"
 #include "document/editing/ActionAlert.h"
+#include "document/export/ExportFailure.h"
+#include "document/export/ExportRefusal.h"
 #include "store/StoreForward.h"
 
 #include <QList>

@@ -1,4 +1,4 @@
-#include "document/ExportRefusal.h"
+#include "document/export/ExportRefusal.h"
 
 #include <QFileInfo>
 

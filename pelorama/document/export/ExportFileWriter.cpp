@@ -1,4 +1,4 @@
-#include "document/ExportFileWriter.h"
+#include "document/export/ExportFileWriter.h"
 
 #include <QFile>
 #include <QFileInfo>

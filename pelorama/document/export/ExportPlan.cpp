@@ -1,6 +1,6 @@
-#include "document/ExportPlan.h"
+#include "document/export/ExportPlan.h"
 
-#include "document/ExportFileNames.h"
+#include "document/export/ExportFileNames.h"
 #include "document/package/DocumentPackage.h"
 #include "foundation/Expected.h"
 #include "model/entities/Screenshot.h"

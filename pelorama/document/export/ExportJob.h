@@ -1,9 +1,9 @@
 #pragma once
 
-#include "document/ExportFailure.h"
-#include "document/ExportFileWriter.h"
-#include "document/ExportPlan.h"
 #include "document/editing/ActionAlert.h"
+#include "document/export/ExportFailure.h"
+#include "document/export/ExportFileWriter.h"
+#include "document/export/ExportPlan.h"
 #include "foundation/ThreadHeaps.h"
 #include "model/rendering/RenderJobs.h"
 #include "model/rendering/RenderPool.h"

@@ -1,6 +1,6 @@
-#include "document/ExportJob.h"
+#include "document/export/ExportJob.h"
 
-#include "document/ExportFileWriter.h"
+#include "document/export/ExportFileWriter.h"
 #include "model/entities/Screenshot.h"
 #include "model/rendering/DetachedCanvas.h"
 #include "model/rendering/ExportPicture.h"

@@ -1,8 +1,8 @@
-#include "document/ExportPlan.h"
+#include "document/export/ExportPlan.h"
 
 #include "DocumentStack.h"
 #include "TestDocument.h"
-#include "document/ExportFileNames.h"
+#include "document/export/ExportFileNames.h"
 #include "model/entities/Screenshot.h"
 #include "model/languages/LanguageCode.h"
 #include "model/languages/LanguageEditing.h"

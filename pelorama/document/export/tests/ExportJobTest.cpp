@@ -1,9 +1,9 @@
-#include "document/ExportJob.h"
+#include "document/export/ExportJob.h"
 
 #include "ExactImages.h"
 #include "TestDocument.h"
-#include "document/ExportFileNames.h"
-#include "document/ExportPlan.h"
+#include "document/export/ExportFileNames.h"
+#include "document/export/ExportPlan.h"
 #include "model/entities/DrawableMapping.h"
 #include "model/entities/Image.h"
 #include "model/entities/TextRect.h"
