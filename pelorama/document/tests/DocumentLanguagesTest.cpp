@@ -3,11 +3,11 @@
 #include "model/languages/DocumentLanguages.h"
 
 #include "TestDocument.h"
-#include "document/TranslationFiles.h"
 #include "document/editing/EditActions.h"
 #include "document/package/DocumentPackage.h"
 #include "document/pasteboard/PasteboardArchive.h"
 #include "document/pasteboard/PasteboardSerialization.h"
+#include "document/translations/TranslationFiles.h"
 #include "model/entities/DrawableMapping.h"
 #include "model/entities/Language.h"
 #include "model/entities/TextRect.h"

@@ -1,8 +1,8 @@
 // Captions out to translators as PO files and back.
-#include "document/TranslationFiles.h"
+#include "document/translations/TranslationFiles.h"
 
 #include "TestDocument.h"
-#include "document/PoFile.h"
+#include "document/translations/PoFile.h"
 #include "model/entities/DrawableMapping.h"
 #include "model/entities/TextRect.h"
 #include "model/languages/DocumentLanguages.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "document/PoError.h"
 #include "document/editing/ActionAlert.h"
 #include "document/export/ExportFailure.h"
+#include "document/translations/PoError.h"
 #include "foundation/Expected.h"
 #include "store/StoreForward.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/PoError.h"
+#include "document/translations/PoError.h"
 #include "foundation/Expected.h"
 
 #include <QByteArray>

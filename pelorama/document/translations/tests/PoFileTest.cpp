@@ -1,5 +1,5 @@
 // PO files as translation tools write them, and as nobody should.
-#include "document/PoFile.h"
+#include "document/translations/PoFile.h"
 
 #include <QTimeZone>
 #include <gtest/gtest.h>

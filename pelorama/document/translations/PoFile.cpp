@@ -1,7 +1,7 @@
-#include "document/PoFile.h"
+#include "document/translations/PoFile.h"
 
-#include "document/PoLines.h"
-#include "document/PoStrings.h"
+#include "document/translations/PoLines.h"
+#include "document/translations/PoStrings.h"
 
 #include <QFile>
 #include <QSet>

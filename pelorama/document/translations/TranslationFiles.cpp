@@ -1,7 +1,7 @@
-#include "document/TranslationFiles.h"
+#include "document/translations/TranslationFiles.h"
 
-#include "document/PoFile.h"
 #include "document/export/ExportFileWriter.h"
+#include "document/translations/PoFile.h"
 #include "foundation/RegularFile.h"
 #include "model/entities/CaptionText.h"
 #include "model/entities/DrawableMapping.h"

@@ -1,6 +1,6 @@
-#include "document/PoStrings.h"
+#include "document/translations/PoStrings.h"
 
-#include "document/PoLines.h"
+#include "document/translations/PoLines.h"
 
 #include <QByteArrayView>
 #include <QList>
