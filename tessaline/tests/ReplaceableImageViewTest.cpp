@@ -1,5 +1,6 @@
 #include "tessaline/Tessaline/ReplaceableImageView.h"
 
+#include "CapturedDiagnostics.h"
 #include "appkit/widgets/OpenPanel.h"
 #include "tessaline/Tessaline/ReplaceableImageViewDelegate.h"
 
@@ -150,17 +151,16 @@ TEST(TessalineTest, UnreadableOrWrongDropsKeepThePictureAndSayWhy)
     finishReading();
     recorder.received.clear();
 
-    testing::internal::CaptureStdout();
+    testsupport::CapturedDiagnostics diagnostics;
     EXPECT_TRUE(view.performDragOperation(drop({files.url("broken.png")}).get()));
     finishReading();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Warning: could not fetch image data!\n");
+    EXPECT_EQ(diagnostics.take(), "Warning: could not fetch image data!\n");
     EXPECT_EQ(takeAlert(view), std::pair(QStringLiteral("“broken.png” could not be opened."),
                                          QStringLiteral("The image could not be decoded.")));
 
-    testing::internal::CaptureStdout();
+    diagnostics.take();
     EXPECT_TRUE(view.performDragOperation(drop({files.url("missing.png")}).get()));
     finishReading();
-    testing::internal::GetCapturedStdout();
     EXPECT_EQ(takeAlert(view), std::pair(QStringLiteral("“missing.png” could not be opened."),
                                          QStringLiteral("No such file or directory")));
 

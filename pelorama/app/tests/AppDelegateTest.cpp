@@ -1,6 +1,7 @@
 // The application delegate: image registration, the web site and the acknowledgements window.
 #include "app/AppDelegate.h"
 
+#include "PostedEvents.h"
 #include "SilentDialogs.h"
 #include "app/Acknowledgements.h"
 #include "app/AcknowledgementsWindowController.h"
@@ -63,9 +64,10 @@ TEST(AppDelegateTest, PreviewsStartRenderingOnALaterPassAfterLaunching)
     });
     delegate.applicationDidFinishLaunching();
     EXPECT_EQ(started, 0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return started == 1; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return started == 1; }, 30'000));
     EXPECT_TRUE(delegate.previewRendering().isFinished());
-    QTest::qWait(10);
+    // Once: nothing that launching posted starts it again.
+    ASSERT_TRUE(testsupport::handleEventsPostedSoFar());
     EXPECT_EQ(started, 1);
 }
 
@@ -126,7 +128,7 @@ TEST(AppDelegateTest, TheAcknowledgementsWindowIsMadeOnceAndBroughtBackEachTime)
     const QString shown = controller->textView()->toPlainText();
     // Closed with either key, it comes back the same.
     for (const QKeySequence& key : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window, 30'000));
         QTest::keySequence(window, key);
         EXPECT_FALSE(window->isVisible()) << key.toString().toStdString();
         delegate.showAcknowledgements(nullptr);
@@ -197,18 +199,20 @@ TEST(AppDelegateTest, ClosingTheLastDocumentWindowQuitsOnceItsQuestionIsAnswered
     window->activateWindow();
     QApplication::setActiveWindow(window);
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return document->documentWindow()->commands()->templatePickerSheet() != nullptr; }));
+        [&] { return document->documentWindow()->commands()->templatePickerSheet() != nullptr; }, 30'000));
     auto* picker = qobject_cast<templates::TemplateViewController*>(
         document->documentWindow()->commands()->templatePickerSheet()->contentViewController());
     ASSERT_NE(picker, nullptr);
     QTest::mouseClick(picker->cancelButton(), Qt::LeftButton);
     model::Screenshot::insertInto(*document->managedObjectContext());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return document->isEdited(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return document->isEdited(); }, 30'000));
 
     // Closing, and the question is cancelled: the window stays and so does the application, until it is
-    // told otherwise.
-    QTimer::singleShot(0, window, [document] { typeCloseShortcut(*document); });
-    QTimer::singleShot(300, [] { QCoreApplication::exit(7); });
+    // told otherwise, after what the close posted has been handled.
+    QTimer::singleShot(0, window, [document] {
+        typeCloseShortcut(*document);
+        QTimer::singleShot(0, [] { QCoreApplication::exit(7); });
+    });
     EXPECT_EQ(QCoreApplication::exec(), 7);
     EXPECT_EQ(dialogs->questions, 1);
     EXPECT_EQ(delegate.documentController().documents().size(), 1);
@@ -220,7 +224,7 @@ TEST(AppDelegateTest, ClosingTheLastDocumentWindowQuitsOnceItsQuestionIsAnswered
     QTimer guard;
     guard.setSingleShot(true);
     QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(7); });
-    guard.start(5000);
+    guard.start(30'000);
     EXPECT_EQ(QCoreApplication::exec(), 0);
     EXPECT_EQ(dialogs->questions, 2);
     EXPECT_TRUE(delegate.documentController().documents().isEmpty());

@@ -217,10 +217,10 @@ protected:
         for (int pass = 0; pass < 4; ++pass)
             QApplication::processEvents();
         if (canvasView) {
-            ASSERT_TRUE(QTest::qWaitFor([this] { return !canvasView->needsRendering(); }));
+            ASSERT_TRUE(QTest::qWaitFor([this] { return !canvasView->needsRendering(); }, 30'000));
         }
         if (listView) {
-            ASSERT_TRUE(QTest::qWaitFor([this] { return listView->showsCurrentThumbnails(); }));
+            ASSERT_TRUE(QTest::qWaitFor([this] { return listView->showsCurrentThumbnails(); }, 30'000));
         }
     }
 

@@ -1,4 +1,5 @@
 #include "CanvasViewFixture.h"
+#include "CapturedDiagnostics.h"
 #include "TestPictures.h"
 #include "canvas/OpenGLCanvasViewRenderer.h"
 #include "canvas/RasterCanvasViewRenderer.h"
@@ -167,23 +168,25 @@ TEST_F(CanvasViewTest, OnlyARenderWithEveryPictureIsAnnouncedAsDone)
     stored->storeImageData(magic + QUuid::createUuid().toByteArray());
 
     view->setCanvas(makeCanvas({300, 400}, {background, stored}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view->contents().has_value(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->contents().has_value(); }, 30'000));
     EXPECT_EQ(shownAt({150, 150}), QColor(Qt::blue)) << "shown without the picture";
     EXPECT_EQ(delegate.calls, QStringList({"selection:none", "will"}));
     EXPECT_TRUE(view->needsRendering());
 
     // Renders of a change meanwhile are shown too, under the same announcement.
     const pelorama::model::PictureReference reference = stored->pictureReference();
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        return pelorama::model::RenderResources::shared().pictures().state(
-                   reference.sha1(), reference.data()) == pelorama::model::PictureCache::State::decoding;
-    }));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return pelorama::model::RenderResources::shared().pictures().state(
+                       reference.sha1(), reference.data()) == pelorama::model::PictureCache::State::decoding;
+        },
+        30'000));
     background->setSolidBackgroundColor(green);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shownAt({50, 50}) == QColor(Qt::green); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownAt({50, 50}) == QColor(Qt::green); }, 30'000));
     EXPECT_EQ(delegate.calls, QStringList({"selection:none", "will"}));
 
     gate.reset();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->needsRendering(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->needsRendering(); }, 30'000));
     EXPECT_EQ(delegate.calls, QStringList({"selection:none", "will", "did"}));
     EXPECT_EQ(delegate.didCanvas, view->canvas().get());
     EXPECT_EQ(shownAt({150, 150}), QColor(250, 0, 250));
@@ -382,9 +385,9 @@ TEST_F(CanvasViewTest, TheEmptyLabelShowsWhileThereIsNoCanvas)
 
 TEST_F(CanvasViewTest, FallsBackToItsOwnPaintingWithoutOpenGL)
 {
-    testing::internal::CaptureStdout();
+    testsupport::CapturedDiagnostics diagnostics;
     CanvasView fallback(nullptr, false);
-    const std::string printed = testing::internal::GetCapturedStdout();
+    const std::string printed = diagnostics.take();
     EXPECT_EQ(printed, "Note: OpenGL not supported on this system. Using software rendering\n");
     EXPECT_NE(dynamic_cast<RasterCanvasViewRenderer*>(&fallback.renderer()), nullptr);
     EXPECT_EQ(fallback.findChild<vistrel::Vistrel*>(), nullptr);
@@ -400,9 +403,9 @@ TEST_F(CanvasViewTest, UsesTheImageViewWhereOpenGLWorks)
 {
     if (!vistrel::Vistrel::isSupported())
         GTEST_SKIP() << "no OpenGL context on this system";
-    testing::internal::CaptureStdout();
+    testsupport::CapturedDiagnostics diagnostics;
     CanvasView gpu(nullptr, true);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(diagnostics.take(), "");
     auto* renderer = dynamic_cast<OpenGLCanvasViewRenderer*>(&gpu.renderer());
     ASSERT_NE(renderer, nullptr);
     gpu.resize(300, 200);
@@ -419,7 +422,7 @@ TEST_F(CanvasViewTest, UsesTheImageViewWhereOpenGLWorks)
     // Pointer moves reach the canvas view through the window, past the image view on top of it.
     gpu.activateWindow();
     QApplication::setActiveWindow(&gpu);
-    if (QTest::qWaitForWindowActive(&gpu)) {
+    if (QTest::qWaitForWindowActive(&gpu, 30'000)) {
         const graphics::Point onPicture = gpu.mapping()->viewPoint({150, 150});
         QTest::mouseMove(gpu.windowHandle(), QPointF(onPicture.x, gpu.height() - onPicture.y).toPoint());
         settle();

@@ -3,7 +3,7 @@
 #include "templates/TemplateCategory.h"
 #include "templates/TemplatePreviewRenderer.h"
 
-#include <QDeadlineTimer>
+#include <QTest>
 #include <QThread>
 #include <QThreadPool>
 #include <gtest/gtest.h>
@@ -114,11 +114,9 @@ TEST(Previews, TheCatalogueRendersWhenThePoolHasASingleThread)
     const int threads = global.maxThreadCount();
     global.setMaxThreadCount(1);
     QFuture<void> run = Template::renderPreviewImages();
-    const QDeadlineTimer deadline(60'000);
-    while (!run.isFinished() && !deadline.hasExpired())
-        QThread::msleep(10);
+    const bool finished = QTest::qWaitFor([&] { return run.isFinished(); }, 60'000);
     global.setMaxThreadCount(threads);
-    ASSERT_TRUE(run.isFinished()) << "the previews never came out";
+    ASSERT_TRUE(finished) << "the previews never came out";
     for (const TemplateCategory& category : TemplateCategory::all()) {
         for (Template* item : category.templates()) {
             SCOPED_TRACE(item->name().toStdString());

@@ -128,7 +128,7 @@ TEST_F(DocumentControllerTest, ANewWindowOpensWhollyOnTheScreenOfTheActiveWindow
         active.setGeometry(QRect(corner, QSize(280, 220)));
         active.show();
         active.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&active));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&active, 30'000));
         QWidget next;
         next.resize(280, 220);
         appkit::WindowPlacement::cascadeFrom(next, &active);

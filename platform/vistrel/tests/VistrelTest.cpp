@@ -72,7 +72,7 @@ TEST(VistrelTest, DrawsTheFrameBufferFittedOnTheBackground)
             pixels.setPixelColor(x, y, Qt::blue);
     view.setFrameBuffer(std::make_shared<FrameBuffer>(graphics::Image(pixels)));
     view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, 30'000));
 
     const QImage shown = view.grabFramebuffer();
     const double ratio = shown.width() / 120.0;

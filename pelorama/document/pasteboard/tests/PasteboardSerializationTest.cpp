@@ -1,5 +1,6 @@
 #include "document/pasteboard/PasteboardSerialization.h"
 
+#include "CapturedDiagnostics.h"
 #include "TestDocument.h"
 #include "document/pasteboard/PasteboardArchive.h"
 #include "document/pasteboard/ScreenshotPasteboard.h"
@@ -326,9 +327,9 @@ TEST(PasteboardSerializationTest, AnAssetThatCannotBeFetchedIsReportedOnALineOfI
     ASSERT_EQ(sqlite3_exec(database, "DROP TABLE Asset", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(database);
 
-    testing::internal::CaptureStdout();
+    testsupport::CapturedDiagnostics diagnostics;
     const QVariantMap dictionary = pasteboardDictionary(image);
-    const QString output = QString::fromStdString(testing::internal::GetCapturedStdout());
+    const QString output = QString::fromStdString(diagnostics.take());
 
     EXPECT_FALSE(dictionary.contains(QString(document::pasteboardExtrasKey)));
     EXPECT_EQ(dictionary.value("assetIdentifier"), "0F1E2D3C");
