@@ -19,8 +19,8 @@ double blackShare(const Frame& frame)
 {
     if (frame.pixels.empty())
         return 0;
-    const auto black =
-        std::count_if(frame.pixels.begin(), frame.pixels.end(), [](std::uint32_t pixel) { return pixel == 0; });
+    const auto black = std::count_if(frame.pixels.begin(), frame.pixels.end(),
+                                     [](std::uint32_t pixel) { return pixel == 0; });
     return double(black) / double(frame.pixels.size());
 }
 

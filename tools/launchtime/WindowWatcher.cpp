@@ -72,7 +72,8 @@ std::optional<xcb_window_t> WindowWatcher::mappedWindow(pid_t process, int minim
             xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, mapped->window), nullptr));
         if (tree) {
             const xcb_window_t* children = xcb_query_tree_children(tree.get());
-            candidates.insert(candidates.end(), children, children + xcb_query_tree_children_length(tree.get()));
+            candidates.insert(candidates.end(), children,
+                              children + xcb_query_tree_children_length(tree.get()));
             for (int index = 0; index < xcb_query_tree_children_length(tree.get()); ++index) {
                 const ReplyPointer<xcb_query_tree_reply_t> inner(xcb_query_tree_reply(
                     m_connection, xcb_query_tree(m_connection, children[index]), nullptr));
@@ -104,13 +105,19 @@ Frame WindowWatcher::sample(xcb_window_t window, int rowCount)
         xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, window), nullptr));
     if (!geometry || geometry->width == 0 || geometry->height == 0 || rowCount <= 0)
         return frame;
+    // Read from the screen where the window lies: what a user sees there, the windows over it (a sheet,
+    // a dialog) included, where the window's own contents would leave them out.
+    const ReplyPointer<xcb_translate_coordinates_reply_t> origin(xcb_translate_coordinates_reply(
+        m_connection, xcb_translate_coordinates(m_connection, window, m_root, 0, 0), nullptr));
+    if (!origin)
+        return frame;
     const int width = geometry->width;
     const int height = geometry->height;
     std::vector<xcb_get_image_cookie_t> requests;
     for (int row = 0; row < rowCount; ++row) {
-        const int y = int((row + 0.5) * height / rowCount);
-        requests.push_back(xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, std::int16_t(y),
-                                         std::uint16_t(width), 1, ~0U));
+        const int y = origin->dst_y + int((row + 0.5) * height / rowCount);
+        requests.push_back(xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_root, origin->dst_x,
+                                         std::int16_t(y), std::uint16_t(width), 1, ~0U));
     }
     frame.width = width;
     frame.pixels.reserve(std::size_t(width) * std::size_t(rowCount));

@@ -9,8 +9,8 @@
 
 namespace launchtime {
 
-// Watches the X display for the first large window a process maps and samples what the screen shows of
-// it: rows spread evenly over its height, read back from the server as they are on screen.
+// Watches the X display for the first large window a process maps and samples what the screen shows where
+// it lies: rows spread evenly over its height, read back from the server as they are on screen.
 class WindowWatcher
 {
 public:
@@ -26,7 +26,7 @@ public:
     // Reads the events so far; answers the window of process once it is mapped, at least minimumWidth by
     // minimumHeight.
     std::optional<xcb_window_t> mappedWindow(pid_t process, int minimumWidth, int minimumHeight);
-    // The rows of window now on screen, rowCount of them; empty when the window cannot be read.
+    // The rows of the screen now where window lies, rowCount of them; empty when it cannot be read.
     Frame sample(xcb_window_t window, int rowCount);
 
 private:
