@@ -118,6 +118,8 @@ int main(int argc, char** argv)
     if (child < 0)
         return 1;
     if (child == 0) {
+        // What the program prints goes with the tool's own messages, not into its one line.
+        dup2(STDERR_FILENO, STDOUT_FILENO);
         execvp(options.command.front(), options.command.data());
         std::perror("launchtime");
         std::_Exit(127);
