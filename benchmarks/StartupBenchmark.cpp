@@ -92,10 +92,10 @@ const QString& packagePath()
 {
     static QTemporaryDir folder;
     static const QString path = [] {
-        const QString kept = qEnvironmentVariable("PELORAMA_STARTUP_PACKAGE");
+        QString kept = qEnvironmentVariable("PELORAMA_STARTUP_PACKAGE");
         if (!kept.isEmpty() && QFileInfo::exists(kept))
             return kept;
-        const QString package = kept.isEmpty() ? folder.filePath(QStringLiteral("Startup.pelorama")) : kept;
+        QString package = kept.isEmpty() ? folder.filePath(QStringLiteral("Startup.pelorama")) : kept;
         benchmarks::Documents documents;
         auto untitled = documents.controller().makeUntitledDocument(app::Document::typeName(), false);
         if (!untitled.hasValue())

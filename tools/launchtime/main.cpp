@@ -12,6 +12,7 @@
 #include "WindowWatcher.h"
 
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -82,7 +83,7 @@ void dump(const std::string& prefix, const std::vector<launchtime::Frame>& frame
 
 std::string moment(const std::optional<double>& milliseconds)
 {
-    return milliseconds ? std::to_string(int(*milliseconds + 0.5)) : std::string("-");
+    return milliseconds ? std::to_string(std::lround(*milliseconds)) : std::string("-");
 }
 
 void end(pid_t child)
@@ -165,7 +166,7 @@ int main(int argc, char** argv)
         return 1;
     }
     const launchtime::LaunchMoments moments = launchtime::launchMoments(mapped, frames);
-    std::printf("mapped=%d black=%.2f drawn=%s settled=%s\n", int(moments.mapped + 0.5),
+    std::printf("mapped=%ld black=%.2f drawn=%s settled=%s\n", std::lround(moments.mapped),
                 moments.firstBlackShare, moment(moments.drawn).c_str(), moment(moments.settled).c_str());
     return 0;
 }
