@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ApplicationCommands.h"
+#include "app/window/ShareFolder.h"
 #include "appkit/widgets/DocumentController.h"
 
 #include <QFuture>
@@ -68,6 +69,7 @@ public:
     void showWebsite() override;
     void showAcknowledgements(QObject* sender) override;
     void showAbout() override;
+    ShareFolder& shareFolder() override { return m_shareFolder; }
 
 private:
     appkit::DocumentController m_documentController;
@@ -75,6 +77,7 @@ private:
     std::function<bool(const QUrl&)> m_urlOpener;
     std::function<QFuture<void>()> m_previewRenderer;
     QFuture<void> m_previewRendering;
+    ShareFolder m_shareFolder;
 };
 
 } // namespace pelorama::app

@@ -275,7 +275,8 @@ TEST(AppDelegateTest, EveryMenuItemHasAMnemonicOfItsOwnWithinItsMenu)
     EXPECT_TRUE(window->documentActions()->undo()->text().startsWith("&Undo "));
     expectUniqueMnemonics(*window->mainMenu()->editMenu(), "Edit");
 
-    app::ShareMenu share(model::Canvas({100, 100}, {}), "Home", QString(), window);
+    app::ShareFolder shareFolder;
+    app::ShareMenu share(shareFolder, model::Canvas({100, 100}, {}), "Home", QString(), window);
     expectUniqueMnemonics(share, "Share");
     document->close();
 }

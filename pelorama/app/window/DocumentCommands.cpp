@@ -26,9 +26,10 @@
 
 namespace pelorama::app {
 
-DocumentCommands::DocumentCommands(Document& document, QWidget& window)
+DocumentCommands::DocumentCommands(Document& document, ShareFolder& shareFolder, QWidget& window)
     : QObject(&window)
     , m_document(document)
+    , m_shareFolder(shareFolder)
     , m_window(window)
 {}
 
@@ -179,7 +180,7 @@ void DocumentCommands::showShareMenu(QAbstractButton& button)
         return;
     // In the language shown when the command was given.
     const QString language = m_document.selection().language();
-    ShareMenu::showBelow(button, selected->makeCanvas(), selected->name(), language);
+    ShareMenu::showBelow(button, m_shareFolder, selected->makeCanvas(), selected->name(), language);
 }
 
 void DocumentCommands::showFeedbackPopover(QWidget* anchor)

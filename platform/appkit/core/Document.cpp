@@ -1,7 +1,6 @@
 #include "appkit/core/Document.h"
 
 #include "appkit/core/StartingFolders.h"
-#include "foundation/Diagnostics.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -24,17 +23,6 @@ QString quotedName(const QString& name)
 {
     return "“" + name + "”";
 }
-
-// Stands in while no user interface is installed: nothing is asked, so nothing is saved elsewhere,
-// reverted or closed with unsaved changes, and errors are still reported.
-class UnattendedUserInterface : public DocumentUserInterface
-{
-public:
-    QString chooseSaveLocation(const DocumentType&, const QString&) override { return {}; }
-    UnsavedChangesAnswer askToSaveChanges(const QString&) override { return UnsavedChangesAnswer::cancel; }
-    bool confirmRevert(const QString&) override { return false; }
-    void presentError(const DocumentError& error) override { foundation::warning(error.message()); }
-};
 
 } // namespace
 
@@ -310,8 +298,7 @@ DocumentUserInterface& Document::userInterfaceOrUnattended()
 {
     if (m_userInterface)
         return *m_userInterface;
-    static UnattendedUserInterface unattended;
-    return unattended;
+    return m_unattended;
 }
 
 } // namespace appkit

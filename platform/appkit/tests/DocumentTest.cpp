@@ -255,4 +255,19 @@ TEST_F(DocumentTest, WithoutAUserInterfaceNothingIsAskedAndNothingIsLost)
     EXPECT_TRUE(opened.isEdited());
 }
 
+TEST_F(DocumentTest, ADocumentWhoseUserInterfaceWasRemovedAsksNoOneAgain)
+{
+    m_user->unsavedChangesAnswer = Answer::dontSave;
+    m_user->revertAnswer = true;
+    const std::unique_ptr<TextDocument> document = openDocument("saved");
+    document->setText("unsaved");
+    document->setUserInterface(nullptr);
+
+    EXPECT_FALSE(document->revertDocumentToSaved());
+    EXPECT_FALSE(document->close());
+    EXPECT_EQ(document->text(), "unsaved");
+    EXPECT_FALSE(document->isClosed());
+    EXPECT_EQ(m_user->revertQuestions + m_user->unsavedChangesQuestions, 0);
+}
+
 } // namespace
