@@ -4,9 +4,9 @@
 
 #include "FolderContents.h"
 #include "app/DocumentLock.h"
-#include "document/DocumentPackage.h"
-#include "document/ExportJob.h"
-#include "document/ExportPlan.h"
+#include "document/export/ExportJob.h"
+#include "document/export/ExportPlan.h"
+#include "document/package/DocumentPackage.h"
 #include "model/entities/DrawableMapping.h"
 #include "model/entities/Screenshot.h"
 #include "model/entities/TextRect.h"

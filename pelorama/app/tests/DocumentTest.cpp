@@ -18,7 +18,7 @@
 #include "appkit/widgets/DocumentWindows.h"
 #include "canvas/CanvasView.h"
 #include "canvas/CaptionEditor.h"
-#include "document/ScreenshotArrangement.h"
+#include "document/editing/ScreenshotArrangement.h"
 #include "ledgerline/core/Property.h"
 #include "ledgerline/widgets/PropertyRowView.h"
 #include "ledgerline/widgets/PropertyTableViewController.h"

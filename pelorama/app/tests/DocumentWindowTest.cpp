@@ -12,7 +12,7 @@
 #include "app/window/DocumentCommands.h"
 #include "appkit/widgets/DocumentController.h"
 #include "canvas/CanvasView.h"
-#include "document/ScreenshotArrangement.h"
+#include "document/editing/ScreenshotArrangement.h"
 #include "ledgerline/core/Property.h"
 #include "ledgerline/widgets/NumericPropertyTableCellView.h"
 #include "ledgerline/widgets/PropertyRowView.h"

@@ -4,7 +4,7 @@
 #include "app/list/ScreenshotListModel.h"
 #include "app/list/ScreenshotListView.h"
 #include "canvas/ThumbnailDrawing.h"
-#include "document/ScreenshotArrangement.h"
+#include "document/editing/ScreenshotArrangement.h"
 #include "foundation/KeyedArchiver.h"
 #include "model/entities/DrawableMapping.h"
 #include "model/entities/TextRect.h"

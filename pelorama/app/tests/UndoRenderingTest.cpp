@@ -7,7 +7,7 @@
 #include "app/list/ScreenshotListModel.h"
 #include "app/list/ScreenshotListView.h"
 #include "canvas/CanvasView.h"
-#include "document/ScreenshotArrangement.h"
+#include "document/editing/ScreenshotArrangement.h"
 #include "foundation/KeyValueCoding.h"
 #include "model/attributes/AttributeTable.h"
 #include "model/devices/DeviceFamily.h"

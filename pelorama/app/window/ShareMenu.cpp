@@ -1,7 +1,7 @@
 #include "app/window/ShareMenu.h"
 
 #include "canvas/CanvasPasteboardDataProvider.h"
-#include "document/ExportFileNames.h"
+#include "document/export/ExportFileNames.h"
 #include "graphics/PngWriter.h"
 
 #include <QAbstractButton>
