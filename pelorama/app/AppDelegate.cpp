@@ -3,6 +3,8 @@
 #include "app/AcknowledgementsWindowController.h"
 #include "app/ActionAlertBox.h"
 #include "app/Document.h"
+#include "app/FirstFrame.h"
+#include "appkit/widgets/DocumentWindows.h"
 #include "model/devices/CryptoPngRep.h"
 #include "resources/DeviceResources.h"
 #include "templates/Template.h"
@@ -12,7 +14,6 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QSettings>
-#include <QTimer>
 #include <mutex>
 
 namespace pelorama::app {
@@ -59,7 +60,15 @@ void AppDelegate::openInitialDocuments(const QStringList& paths)
 
 void AppDelegate::applicationDidFinishLaunching()
 {
-    QTimer::singleShot(0, this, [this] {
+    QWidget* shown = nullptr;
+    for (appkit::Document* document : m_documentController.documents()) {
+        if (const appkit::DocumentWindows* windows = appkit::DocumentWindows::find(*document);
+            windows && windows->window() && windows->window()->isVisible()) {
+            shown = windows->window();
+            break;
+        }
+    }
+    afterFirstFrame(shown, this, [this] {
         if (m_previewRenderer)
             m_previewRendering = m_previewRenderer();
     });

@@ -15,9 +15,10 @@ namespace pelorama::app {
 class AcknowledgementsWindowController;
 
 // The application's delegate, one per process: it makes the document controller with the Pelorama
-// document type, starts rendering the template previews once launching has finished, carries the
-// application's commands (new, open, quit, web site, acknowledgements, about) and quits the application
-// once its last document has closed. A web site no browser could be started for is named in an alert.
+// document type, starts rendering the template previews once launching has finished and the first window
+// is on screen, carries the application's commands (new, open, quit, web site, acknowledgements, about)
+// and quits the application once its last document has closed. A web site no browser could be started
+// for is named in an alert.
 class AppDelegate : public QObject, public ApplicationCommands
 {
     Q_OBJECT
@@ -40,7 +41,9 @@ public:
 
     // Opens the documents at paths, or a new document when there are none.
     void openInitialDocuments(const QStringList& paths);
-    // Queues the rendering of the template previews on the event loop.
+    // Starts rendering the template previews once the first document window shown has put its first
+    // frame on screen, on a later pass of the event loop (the next one without a window): the window is
+    // drawn before the previews take the processor.
     void applicationDidFinishLaunching();
     void applicationWillTerminate() {}
     const QFuture<void>& previewRendering() const { return m_previewRendering; }
