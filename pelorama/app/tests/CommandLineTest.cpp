@@ -23,6 +23,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <optional>
 #include <sys/resource.h>
@@ -473,4 +474,43 @@ TEST_F(CommandLineTest, ADocumentOpenInAWindowIsExported)
     const Outcome run = runProgram({"--export", out.path(), m_package});
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(filesIn(out.path()), (QStringList{"Detail.png", "Home.png", "Settings-Night.png"}));
+}
+
+// A Pelorama process that has the document open in its window keeps it shut to others while it lives;
+// killed, it leaves its lock file behind, which the next opener takes over.
+TEST_F(CommandLineTest, OnlyALiveProcessKeepsADocumentShut)
+{
+    const QTemporaryDir runtime;
+    const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    QProcess holder;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+        environment.remove(QString::fromLatin1(name));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    holder.setProcessEnvironment(environment);
+    holder.start(QStringLiteral(PELORAMA_EXECUTABLE), {m_package});
+    ASSERT_TRUE(holder.waitForStarted());
+    const QString lockPath = app::DocumentLock::lockFilePath(m_package);
+    const QByteArray process = QByteArray::number(holder.processId());
+    // Held once the lock file names the holder.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bytesOf(lockPath).startsWith(process + '\n'); }, 60'000));
+    const auto refused = app::DocumentLock::acquire(m_package);
+    ASSERT_FALSE(refused.hasValue());
+    EXPECT_EQ(refused.error(), "It is open in another Pelorama window.");
+
+    holder.kill();
+    EXPECT_TRUE(holder.waitForFinished(60'000));
+    testing::internal::CaptureStdout();
+    const auto taken = app::DocumentLock::acquire(m_package);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(taken.hasValue());
+    EXPECT_TRUE((*taken)->isHeld());
+    EXPECT_NE(printed.find("was left by process " + process.toStdString() + ", which holds it no more"),
+              std::string::npos)
+        << printed;
+    if (savedRuntime.isEmpty())
+        qunsetenv("XDG_RUNTIME_DIR");
+    else
+        qputenv("XDG_RUNTIME_DIR", savedRuntime);
 }
