@@ -39,9 +39,13 @@ struct Outcome
     QString err;
 };
 
-// The built program, started with no display named, in a session that has its runtime directory (else Qt
-// warns of it on every start), and allowed at most openFiles open files when given.
-Outcome runProgram(const QStringList& arguments, std::optional<rlim_t> openFiles = std::nullopt)
+using Environment = QList<std::pair<QString, QString>>;
+
+// The built program, started with no display named (but those in environment), in a session that has its
+// runtime directory (else Qt warns of it on every start), and allowed at most openFiles open files when
+// given.
+Outcome runProgram(const QStringList& arguments, std::optional<rlim_t> openFiles = std::nullopt,
+                   const Environment& variables = {})
 {
     QProcess process;
     if (openFiles) {
@@ -55,6 +59,8 @@ Outcome runProgram(const QStringList& arguments, std::optional<rlim_t> openFiles
         environment.remove(QString::fromLatin1(name));
     const QTemporaryDir runtime;
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    for (const auto& [name, value] : variables)
+        environment.insert(name, value);
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral(PELORAMA_EXECUTABLE), arguments);
     EXPECT_TRUE(process.waitForFinished(90'000)) << arguments.join(' ').toStdString();
@@ -135,6 +141,7 @@ TEST(CommandLineOptionsTest, HelpVersionAndWhatMakesNoSense)
         int exitCode;
         QString out;
         QString err;
+        Environment environment = {};
     } cases[] = {
         {{"--help"}, 0, "Usage: pelorama [DOCUMENT.pelorama ...]\n", ""},
         {{"-h", "Any.pelorama"}, 0, "  --screenshot <name>", ""},
@@ -160,9 +167,31 @@ TEST(CommandLineOptionsTest, HelpVersionAndWhatMakesNoSense)
         {{}, 2, "", noDisplay},
         {{"--", "-platform", "xcb", "Doc.pelorama"}, 2, "", noDisplay},
         {{"--", "--version"}, 2, "", noDisplay},
+        // Qt's options that take a value, without it; what follows one of ours is its value, never Qt's.
+        {{"--export", "out", "Doc.pelorama", "-platform"},
+         2,
+         "",
+         "pelorama: Missing value after '-platform'.\n"},
+        {{"-platform", ""}, 2, "", "pelorama: Missing value after '-platform'.\n"},
+        {{"--platform", "--export", "out", "Doc.pelorama"},
+         2,
+         "",
+         "pelorama: Missing value after '--platform'.\n"},
+        {{"Doc.pelorama", "-session"}, 2, "", "pelorama: Missing value after '-session'.\n"},
+        {{"-style", "fusion", "-qwindowtitle"}, 2, "", "pelorama: Missing value after '-qwindowtitle'.\n"},
+        {{"--screenshot", "-platform", "Doc.pelorama"}, 2, "", "pelorama: --screenshot needs --export.\n"},
+        {{"--export", "out", "--language", "-platform", "Doc.pelorama"},
+         2,
+         "",
+         "pelorama: “-platform” is not a language code.\n"},
+        // A display that nobody serves is no display; what needs none still works.
+        {{"--help", "-platform", "xcb"}, 0, "Usage: pelorama [DOCUMENT.pelorama ...]\n", ""},
+        {{}, 2, "", noDisplay, {{"DISPLAY", ":187"}}},
+        {{"Doc.pelorama"}, 2, "", noDisplay, {{"DISPLAY", ":187"}, {"QT_QPA_PLATFORM", "xcb"}}},
+        {{"--version"}, 0, "Pelorama ", "", {{"DISPLAY", ":187"}}},
     };
     for (const auto& expected : cases) {
-        const Outcome run = runProgram(expected.arguments);
+        const Outcome run = runProgram(expected.arguments, std::nullopt, expected.environment);
         const std::string context = expected.arguments.join(' ').toStdString();
         EXPECT_EQ(run.exitCode, expected.exitCode) << context;
         if (expected.out.isEmpty())
