@@ -37,8 +37,10 @@ public:
 
     appkit::DocumentController& documentController() { return m_documentController; }
 
-    // Opens the documents at paths, or a new document when there are none.
-    void openInitialDocuments(const QStringList& paths);
+    // Opens the documents at paths, or a new document when there are none. Answers whether a document is
+    // open then: not when every document asked for failed (each was named in an alert), and the program
+    // ends instead of showing a window nobody asked for.
+    bool openInitialDocuments(const QStringList& paths);
     // Queues the rendering of the template previews on the event loop.
     void applicationDidFinishLaunching();
     void applicationWillTerminate() {}

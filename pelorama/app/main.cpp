@@ -58,7 +58,9 @@ int openDocuments(const QStringList& documents)
 {
     AppDelegate::initializeClass();
     AppDelegate delegate;
-    delegate.openInitialDocuments(documents);
+    // Every document asked for failed, and was named: there is nothing to show.
+    if (!delegate.openInitialDocuments(documents))
+        return 1;
     QTimer::singleShot(0, &delegate, [&delegate] { delegate.applicationDidFinishLaunching(); });
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, &delegate,
                      [&delegate] { delegate.applicationWillTerminate(); });
