@@ -7,9 +7,11 @@
 #include "tessaline/Tessaline/Application.h"
 
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -52,6 +54,27 @@ bool hasDisplay(const pelorama::app::QtArguments& qtArguments)
     // "xcb", "xcb:option=value", or the first of "xcb;wayland".
     const QByteArray first = platform.split(';').constFirst().split(':').constFirst();
     return first != "xcb" || xDisplayAnswers(qtArguments.display());
+}
+
+// Qt's messages while the application object is made. Qt stops the process when it cannot start the
+// platform it was told to use (-platform or QT_QPA_PLATFORM naming one it lacks, say); the program says so
+// in one line instead, without Qt's lines about the plugins it tried, and ends with exit status 2.
+void whileStartingPlatform(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtFatalMsg) {
+        QString line = QStringLiteral("pelorama: Qt could not start the platform named by -platform or "
+                                      "QT_QPA_PLATFORM.");
+        static const QRegularExpression available(
+            QStringLiteral("Available platform plugins are: ([^.\\n]*)"));
+        if (const QRegularExpressionMatch found = available.match(message); found.hasMatch())
+            line += QStringLiteral(" Qt has: ") + found.captured(1) + u'.';
+        print(stderr, line + u'\n');
+        std::fflush(stderr);
+        std::_Exit(2);
+    }
+    if (context.category && std::string_view(context.category) == "qt.qpa.plugin")
+        return;
+    print(stderr, qFormatLogMessage(type, context, message) + u'\n');
 }
 
 int openDocuments(const QStringList& documents)
@@ -109,12 +132,14 @@ int main(int argc, char** argv)
         qtArguments.usePlatform("offscreen");
     // Only the windows need widgets: an export makes a plain GUI application, which draws all it writes.
     std::unique_ptr<QGuiApplication> application;
+    const QtMessageHandler messageHandler = qInstallMessageHandler(whileStartingPlatform);
     if (qtArguments.asksForExport()) {
         qtArguments.removeWidgetOptions();
         application = std::make_unique<QGuiApplication>(qtArguments.count(), qtArguments.data());
     } else {
         application = std::make_unique<tessaline::Application>(qtArguments.count(), qtArguments.data());
     }
+    qInstallMessageHandler(messageHandler);
     // What every render draws from, made before the first and gone before the application object.
     const pelorama::model::RenderResources::Program renderResources;
 

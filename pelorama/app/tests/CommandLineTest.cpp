@@ -135,6 +135,8 @@ TEST(CommandLineOptionsTest, HelpVersionAndWhatMakesNoSense)
 {
     const QString noDisplay =
         "pelorama: The windows need a display (DISPLAY or WAYLAND_DISPLAY); --export works without one.\n";
+    const QString noPlatform =
+        "pelorama: Qt could not start the platform named by -platform or QT_QPA_PLATFORM.";
     const struct
     {
         QStringList arguments;
@@ -184,6 +186,9 @@ TEST(CommandLineOptionsTest, HelpVersionAndWhatMakesNoSense)
          2,
          "",
          "pelorama: “-platform” is not a language code.\n"},
+        // A platform Qt cannot start is named in one line.
+        {{"-platform", "Doc.pelorama"}, 2, "", noPlatform},
+        {{"--version"}, 2, "", noPlatform, {{"QT_QPA_PLATFORM", "nothing"}}},
         // A display that nobody serves is no display; what needs none still works.
         {{"--help", "-platform", "xcb"}, 0, "Usage: pelorama [DOCUMENT.pelorama ...]\n", ""},
         {{}, 2, "", noDisplay, {{"DISPLAY", ":187"}}},
