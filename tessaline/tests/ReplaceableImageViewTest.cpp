@@ -287,7 +287,7 @@ TEST(TessalineTest, TheChooserStartsInThePicturesFolderThenWhereThePictureLastCh
         for (appkit::OpenPanel* other : panels) {
             other->reject();
         }
-        const QString folder = panel->directory().absolutePath();
+        QString folder = panel->directory().absolutePath();
         if (chosen) {
             panel->selectFile(files.path(chosen));
             static_cast<QDialog*>(panel)->accept();

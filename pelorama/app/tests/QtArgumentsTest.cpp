@@ -9,6 +9,24 @@ using pelorama::app::QtArguments;
 
 namespace {
 
+// The arguments as main gets them: the program's name, then arguments.
+struct MainArguments
+{
+    explicit MainArguments(const QStringList& arguments)
+    {
+        bytes.reserve(std::size_t(arguments.size()) + 1);
+        bytes.emplace_back("pelorama");
+        for (const QString& argument : arguments)
+            bytes.push_back(argument.toLocal8Bit());
+        pointers.reserve(bytes.size());
+        for (QByteArray& argument : bytes)
+            pointers.push_back(argument.data());
+    }
+
+    std::vector<QByteArray> bytes;
+    std::vector<char*> pointers;
+};
+
 // The arguments as Qt gets them, after the program's name.
 QStringList givenToQt(QtArguments& arguments)
 {
@@ -25,7 +43,7 @@ TEST(QtArgumentsTest, OwnValuesStayOursAndQtOptionsWithoutValuesAreNamed)
         QStringList arguments;
         QStringList qt;
         QString withoutValue;
-        bool export_;
+        bool asksForExport;
         QByteArray platform;
     } cases[] = {
         {{"--screenshot", "-platform", "A.pelorama"},
@@ -55,38 +73,28 @@ TEST(QtArgumentsTest, OwnValuesStayOursAndQtOptionsWithoutValuesAreNamed)
     };
     for (const auto& expected : cases) {
         const std::string context = expected.arguments.join(' ').toStdString();
-        std::vector<QByteArray> bytes{"pelorama"};
-        for (const QString& argument : expected.arguments)
-            bytes.push_back(argument.toLocal8Bit());
-        std::vector<char*> argv;
-        for (QByteArray& argument : bytes)
-            argv.push_back(argument.data());
-        QtArguments arguments(argv);
+        MainArguments argv(expected.arguments);
+        QtArguments arguments(argv.pointers);
         EXPECT_EQ(givenToQt(arguments), expected.qt) << context;
         EXPECT_EQ(arguments.optionWithoutValue(), expected.withoutValue) << context;
-        EXPECT_EQ(arguments.asksForExport(), expected.export_) << context;
+        EXPECT_EQ(arguments.asksForExport(), expected.asksForExport) << context;
         EXPECT_EQ(arguments.platform(), expected.platform) << context;
     }
 }
 
 TEST(QtArgumentsTest, WidgetOptionsGoWithTheirValuesAndThePlatformCanBeChosen)
 {
-    std::vector<QByteArray> bytes{"pelorama",           "-style",       "fusion",
-                                  "--stylesheet=a.qss", "-widgetcount", "-platform",
-                                  "offscreen",          "--export",     "out"};
-    std::vector<char*> argv;
-    for (QByteArray& argument : bytes)
-        argv.push_back(argument.data());
-    QtArguments arguments(argv);
+    MainArguments argv({"-style", "fusion", "--stylesheet=a.qss", "-widgetcount", "-platform", "offscreen",
+                        "--export", "out"});
+    QtArguments arguments(argv.pointers);
     arguments.removeWidgetOptions();
     EXPECT_EQ(givenToQt(arguments), (QStringList{"-platform", "offscreen", "--export=out"}));
     EXPECT_EQ(arguments.data()[arguments.count()], nullptr);
     // The platform named is replaced; where none is, one is added.
     arguments.usePlatform("minimal");
     EXPECT_EQ(givenToQt(arguments), (QStringList{"-platform", "minimal", "--export=out"}));
-    std::vector<QByteArray> plain{"pelorama", "A.pelorama"};
-    std::vector<char*> plainArgv{plain[0].data(), plain[1].data()};
-    QtArguments unnamed(plainArgv);
+    MainArguments plain({"A.pelorama"});
+    QtArguments unnamed(plain.pointers);
     unnamed.usePlatform("offscreen");
     EXPECT_EQ(givenToQt(unnamed), (QStringList{"A.pelorama", "-platform", "offscreen"}));
 }
