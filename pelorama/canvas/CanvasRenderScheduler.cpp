@@ -40,9 +40,10 @@ bool isOpaque(const graphics::Image& picture)
 
 } // namespace
 
-CanvasRenderScheduler::CanvasRenderScheduler(CanvasView& view)
+CanvasRenderScheduler::CanvasRenderScheduler(CanvasView& view, std::function<bool()> changesUnreported)
     : m_view(view)
-    , m_renderPerform([this] { renderCanvas(); })
+    , m_changesUnreported(std::move(changesUnreported))
+    , m_renderPerform([this] { performRender(); })
     , m_renders(*this, &CanvasRenderScheduler::takeRender)
 {
     m_renderThread.setMaxThreadCount(1);
@@ -67,20 +68,24 @@ void CanvasRenderScheduler::setNeedsRendering(bool needsRendering)
         m_renderPerform.request();
 }
 
-void CanvasRenderScheduler::renderChange()
-{
-    // The render takes a fresh snapshot; nothing of the old picture needs letting go.
-    if (m_renders.currentCount() || m_needsRendering)
-        setNeedsRendering(true);
-    else
-        renderCanvas();
-}
-
 void CanvasRenderScheduler::canvasWillChange()
 {
     if (!m_renders.currentCount())
         endAnnouncement();
     m_pictures.reset();
+}
+
+void CanvasRenderScheduler::performRender()
+{
+    // The context reports an event's changes on a call queued at the first of them, so asking again
+    // queues the render behind that report. Once only: changes that keep coming do not hold renders off.
+    if (!m_waitedForReport && m_changesUnreported()) {
+        m_waitedForReport = true;
+        m_renderPerform.request();
+        return;
+    }
+    m_waitedForReport = false;
+    renderCanvas();
 }
 
 void CanvasRenderScheduler::renderCanvas()

@@ -40,7 +40,7 @@ CanvasView::CanvasView(QWidget* parent)
 CanvasView::CanvasView(QWidget* parent, bool openGLSupported)
     : QWidget(parent)
     , m_revisions([this] { canvasDidChange(); })
-    , m_rendering(std::make_unique<CanvasRenderScheduler>(*this))
+    , m_rendering(std::make_unique<CanvasRenderScheduler>(*this, [this] { return m_revisions.isPending(); }))
     , m_layoutPerform([this] { layout(); })
     , m_editing(std::make_unique<CaptionEditing>(*this))
 {
@@ -103,7 +103,8 @@ void CanvasView::setLanguage(const QString& language)
 
 void CanvasView::canvasDidChange()
 {
-    m_rendering->renderChange();
+    // The render takes a fresh snapshot; nothing of the old picture needs letting go.
+    setNeedsRendering(true);
     if (const model::Selectable* selected = selection(); selected && selectionFrame() != viewRect(*selected))
         setNeedsLayout();
 }

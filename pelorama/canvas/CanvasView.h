@@ -42,8 +42,8 @@ class EmptyCanvasLabel;
 // (CaptionEditing) and image files dropped on pictures (CanvasImageDrops).
 //
 // Rendering is deferred and off the main thread: new revisions (RevisionFollower) only set
-// needsRendering, and one render follows on the next pass of the event loop however many changes came
-// before it, drawn on a thread of the view's own (CanvasRenderScheduler); the last picture stays shown
+// needsRendering, and one render follows at the end of the event that made them, however many changes
+// the event made, drawn on a thread of the view's own (CanvasRenderScheduler); the last picture stays shown
 // until the next one arrives. The picture reaches the screen through a renderer chosen once
 // (CanvasViewRendering::choose).
 //
@@ -80,8 +80,8 @@ public:
     // the one shown leaves out pictures still being decoded, or the context has yet to report changes,
     // which may be of the canvas.
     bool needsRendering() const;
-    // Going from false to true schedules one render on the next pass of the event loop; false drops a
-    // render asked for and not started.
+    // Going from false to true schedules one render at the end of the current event, once the context has
+    // reported the event's changes; false cancels no render already scheduled.
     void setNeedsRendering(bool needsRendering);
     // Starts a render: a snapshot of the canvas taken now in the language, with the pictures not decoded
     // yet left out until they are (DecodingPictures), so that showing a screenshot never waits for its

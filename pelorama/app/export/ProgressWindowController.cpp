@@ -23,6 +23,8 @@ ProgressWindowController::ProgressWindowController(QWidget* parent)
     layout->setContentsMargins(20, 20, 20, 20);
     layout->addWidget(m_progressIndicator);
     setFixedSize(360, 64);
+    m_backup.setSingleShot(true);
+    connect(&m_backup, &QTimer::timeout, this, &ProgressWindowController::backupTimedOut);
 }
 
 ProgressWindowController::~ProgressWindowController() = default;
@@ -71,14 +73,28 @@ void ProgressWindowController::finish()
     m_finishing = true;
     // The completion runs inside the animation's last step; the window goes once that step is over.
     m_progressIndicator->animateTo(100, [this] { QTimer::singleShot(0, this, [this] { endSession(); }); });
-    // A guard in case no animation timer runs (the bar then just stands at its last step).
-    QTimer::singleShot(10 * ProgressIndicatorAnimation::durationMilliseconds, this, [this] { endSession(); });
+    // A backup in case the animation never gets there: stopped by a later step, or standing still.
+    m_backupSawTime = -1;
+    m_backup.start(m_backupInterval);
+}
+
+void ProgressWindowController::backupTimedOut()
+{
+    ProgressIndicatorAnimation* animation = m_progressIndicator->animation();
+    if (animation && animation->state() == QAbstractAnimation::Running &&
+        animation->currentTime() != m_backupSawTime) {
+        m_backupSawTime = animation->currentTime();
+        m_backup.start(m_backupInterval);
+        return;
+    }
+    endSession();
 }
 
 void ProgressWindowController::endSession()
 {
     if (!m_sessionRunning)
         return;
+    m_backup.stop();
     if (ProgressIndicatorAnimation* animation = m_progressIndicator->animation())
         animation->stop();
     m_sessionRunning = false;

@@ -1,6 +1,6 @@
 #include "inspector/WarningPropertyTableCellView.h"
 
-#include "model/attributes/WarningProperty.h"
+#include "foundation/KeyValueCoding.h"
 #include "tessaline/Shared/Binding.h"
 #include "tessaline/Tessaline/MarkupLabel.h"
 
@@ -19,12 +19,11 @@ WarningPropertyTableCellView::WarningPropertyTableCellView(QWidget* parent)
 
 void WarningPropertyTableCellView::objectValueChanged(ledgerline::Property* property)
 {
-    if (qobject_cast<model::WarningProperty*>(property)) {
+    // The label follows the message of whatever property has one. No property, or one without a message,
+    // leaves the row without a binding and the label showing what it showed.
+    if (foundation::hasKey(property, QStringLiteral("message")))
         keepBinding(std::make_unique<tessaline::Binding>(property, QStringLiteral("message"), m_messageLabel,
                                                          QStringLiteral("markupStringValue"), false));
-    } else {
-        m_messageLabel->setMarkupStringValue({});
-    }
 }
 
 } // namespace pelorama::app

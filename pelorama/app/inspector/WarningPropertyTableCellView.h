@@ -9,7 +9,8 @@ class MarkupLabel;
 namespace pelorama::app {
 
 // The inspector row of a WarningProperty: its message rendered as markup. The label only shows the
-// message; nothing flows back into the property.
+// message; nothing flows back into the property. Given no property, or one without a message, the row
+// follows nothing and its label keeps what it showed.
 class WarningPropertyTableCellView : public ledgerline::PropertyTableCellView
 {
     Q_OBJECT

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
+#include <utility>
 
 namespace pelorama::app {
 
@@ -175,11 +176,6 @@ void ScreenshotListView::viewSelectionDidChange()
     QList<int> rows;
     for (const QModelIndex& index : selectionModel()->selectedRows())
         rows.append(index.row());
-    if (rows.isEmpty() && m_model->rowCount() > 0) {
-        // The list keeps a selection while it has rows.
-        showDocumentSelection();
-        return;
-    }
     std::sort(rows.begin(), rows.end());
     QList<model::Screenshot*> screenshots;
     for (int row : rows)
@@ -218,6 +214,27 @@ void ScreenshotListView::startDrag(Qt::DropActions)
             viewport()->grab(row).scaledToWidth(std::min(row.width(), 120), Qt::SmoothTransformation));
     // The model moves the rows at the drop, so nothing is left to remove here afterwards.
     drag->exec(Qt::MoveAction, Qt::MoveAction);
+    m_dragEnded = true;
+}
+
+void ScreenshotListView::mousePressEvent(QMouseEvent* event)
+{
+    m_dragEnded = false;
+    QListView::mousePressEvent(event);
+}
+
+void ScreenshotListView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!std::exchange(m_dragEnded, false)) {
+        QListView::mouseReleaseEvent(event);
+        return;
+    }
+    // The release that ended a drag comes back here, where the base would select the row under the
+    // pointer, or none below the last: the rows dragged stay selected.
+    m_showingDocumentSelection = true;
+    QListView::mouseReleaseEvent(event);
+    m_showingDocumentSelection = false;
+    showDocumentSelection();
 }
 
 bool ScreenshotListView::acceptsDrop(const QDropEvent* event) const

@@ -17,11 +17,13 @@ namespace pelorama::app {
 // row's picture is rendered again only when the revision of its screenshot rises. The rows selected
 // are the document's selected screenshots, both ways: a click selects in the document, and a selection made
 // elsewhere shows here, scrolled into view, as it stays after rows come, go or move (a paste, an undo).
-// While the list has rows, one stays selected.
+// Emptying the selection in the list (a Ctrl+click on the only row selected) leaves the document with no
+// screenshot selected.
 //
 // Rows are reordered by dragging them within the list (Qt's internal move); the model moves them. While
 // a drag is over the list, a line in the highlight colour marks the gap the rows would go into; a drop
-// on the middle of a row goes above it. Drags from anywhere else are refused.
+// on the middle of a row goes above it; the rows dragged stay selected. Drags from anywhere else are
+// refused.
 class ScreenshotListView : public QListView
 {
     Q_OBJECT
@@ -49,6 +51,8 @@ protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -69,6 +73,8 @@ private:
     foundation::CoalescedPerform m_wantThumbnails;
     foundation::CoalescedPerform m_revealSelection;
     bool m_showingDocumentSelection = false;
+    // A drag ran since the last press: the release that ended it has yet to come back.
+    bool m_dragEnded = false;
     int m_gapRow = -1; // the gap a drop would go into, while a drag is over the list
 };
 

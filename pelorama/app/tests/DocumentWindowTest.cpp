@@ -24,6 +24,7 @@
 #include "model/selection/DocumentSelection.h"
 #include "templates/picker/CollectionView.h"
 #include "templates/picker/TemplateViewController.h"
+#include "tessaline/Tessaline/MarkupLabel.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -215,6 +216,37 @@ TEST_F(DocumentWindowTest, TheSelectedRowStaysInViewAndRedoSelectsWhatItBringsBa
     ASSERT_TRUE(press(QKeySequence::Delete));
     EXPECT_EQ(selectedName(), "Shot 4");
     EXPECT_EQ(document->arrangement().screenshots().size(), 30);
+}
+
+// A Ctrl+click on the only row selected leaves nothing selected: the canvas shows its empty label, the
+// inspector no rows and the commands on one screenshot are off; a click on a row brings them back.
+TEST_F(DocumentWindowTest, WithNothingSelectedTheCanvasAndTheInspectorAreEmpty)
+{
+    insertScreenshots(*document->managedObjectContext(), {"A", "B"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return document->arrangement().screenshots().size() == 2; }));
+    canvas::CanvasView* canvasView = window->canvasView();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !canvasView->needsRendering(); }));
+    ASSERT_NE(canvasView->canvas(), nullptr);
+    ASSERT_FALSE(window->inspector()->rowViews().empty());
+
+    app::ScreenshotListView* list = window->screenshotList();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      list->visualRect(document->screenshotList().index(0)).center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !canvasView->needsRendering(); }));
+    EXPECT_EQ(document->selection().screenshot(), nullptr);
+    EXPECT_TRUE(list->selectionModel()->selectedRows().isEmpty());
+    EXPECT_EQ(canvasView->canvas(), nullptr);
+    EXPECT_TRUE(canvasView->emptyLabel()->isVisible());
+    EXPECT_TRUE(window->inspector()->rowViews().empty());
+    for (const char* command : {"cut", "copy", "duplicate", "delete", "exportCurrent"})
+        EXPECT_FALSE(enabledCommands().contains(command)) << command;
+    EXPECT_TRUE(enabledCommands().contains("export"));
+
+    clickRow(1);
+    EXPECT_EQ(document->selection().screenshot(), document->arrangement().screenshotAt(1));
+    EXPECT_NE(canvasView->canvas(), nullptr);
+    EXPECT_FALSE(canvasView->emptyLabel()->isVisible());
+    EXPECT_FALSE(window->inspector()->rowViews().empty());
 }
 
 TEST_F(DocumentWindowTest, TheMenuItemAndTheToolbarButtonAreOneAction)

@@ -137,11 +137,17 @@ TEST_F(ScreenshotListTest, TheSelectionIsTheDocumentsBothWays)
     QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier, centreOf(1));
     EXPECT_EQ(selection.screenshots(), QList<model::Screenshot*>({screenshots[1], screenshots[3]}));
     EXPECT_EQ(selection.screenshot(), screenshots[1]);
-    // The list keeps a selection while it has rows.
+    // Emptying the selection leaves nothing selected, and that is told.
     QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier, centreOf(1));
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier, centreOf(3));
     EXPECT_EQ(selection.screenshots(), QList<model::Screenshot*>({screenshots[3]}));
-    EXPECT_EQ(selectedRows(), QList<int>({3}));
+    reported.clear();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier, centreOf(3));
+    EXPECT_TRUE(selection.screenshots().isEmpty());
+    EXPECT_EQ(reported, QList<model::Screenshot*>({nullptr}));
+    EXPECT_TRUE(selectedRows().isEmpty());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(selectedRows().isEmpty()) << "the list does not select again";
+    EXPECT_EQ(selection.screenshot(), nullptr);
 
     // Reordering keeps the selected screenshot selected.
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, centreOf(4));

@@ -69,6 +69,55 @@ TEST_F(CanvasViewTest, ManyChangesInOnePassGiveOneRenderShowingThemAll)
     EXPECT_TRUE(delegate.calls.isEmpty()) << "a change that draws nothing renders nothing";
 }
 
+// One event's changes give one render, with one willRender and didRender around it, and that render
+// shows every change of the event: also when the context reports some of them before the event ends, or
+// when a render was asked for before them.
+TEST_F(CanvasViewTest, TheChangesOfOneEventGiveOneRenderShowingThemAll)
+{
+    enum class During
+    {
+        nothingElse,
+        aReportBetweenTheChanges,
+        aRenderAskedForFirst,
+    };
+    const struct
+    {
+        const char* name;
+        During during;
+    } cases[] = {
+        {"changes only", During::nothingElse},
+        {"reported between the changes", During::aReportBetweenTheChanges},
+        {"a render asked for first", During::aRenderAskedForFirst},
+    };
+    view->setCanvas(makeCanvas({300, 400}, {background, shape, picture}));
+    for (const auto& event : cases) {
+        shape->setRect({0, 0, 100, 100});
+        picture->setImage(solidPicture(green));
+        background->setSolidBackgroundColor(blue);
+        settle();
+        ASSERT_EQ(shownAt({50, 50}), QColor(Qt::red)) << event.name;
+        delegate.calls.clear();
+
+        QMetaObject::invokeMethod(
+            view.get(),
+            [&] {
+                if (event.during == During::aRenderAskedForFirst)
+                    view->setNeedsRendering(true);
+                shape->setRect({150, 250, 50, 50});
+                if (event.during == During::aReportBetweenTheChanges)
+                    context->processPendingChanges();
+                picture->setImage(solidPicture(blue));
+                background->setSolidBackgroundColor(green);
+            },
+            Qt::QueuedConnection);
+        settle();
+        EXPECT_EQ(delegate.calls, QStringList({"will", "did"})) << event.name;
+        EXPECT_EQ(shownAt({50, 50}), QColor(Qt::green)) << event.name;
+        EXPECT_EQ(shownAt({175, 275}), QColor(Qt::red)) << event.name;
+        EXPECT_EQ(shownAt({150, 150}), QColor(Qt::blue)) << event.name;
+    }
+}
+
 // A picture kept in an asset is decoded off the main thread, and the render announced as done shows it,
 // however soon the decoding ends.
 TEST_F(CanvasViewTest, TheRenderAnnouncedShowsAPictureDecodedOffTheMainThread)

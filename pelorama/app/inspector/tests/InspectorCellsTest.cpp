@@ -3,6 +3,7 @@
 #include "inspector/GradientPicker.h"
 #include "inspector/StockGradientPropertyTableCellView.h"
 #include "inspector/WarningPropertyTableCellView.h"
+#include "ledgerline/core/Property.h"
 #include "model/attributes/AngleProperty.h"
 #include "model/attributes/StockGradientProperty.h"
 #include "model/attributes/WarningProperty.h"
@@ -127,3 +128,66 @@ TEST(InspectorEditorsTest, TheWarningShowsItsMessageAsMarkupOneWay)
     property.setMessage("Old");
     EXPECT_EQ(label->markupStringValue(), "Other");
 }
+
+namespace {
+
+// A property of another kind that has a message of its own.
+class NoticeProperty : public ledgerline::Property
+{
+    Q_OBJECT
+    Q_PROPERTY(QString message READ message WRITE setMessage NOTIFY messageChanged)
+
+public:
+    QString message() const { return m_message; }
+    void setMessage(const QString& message)
+    {
+        m_message = message;
+        emit messageChanged();
+    }
+
+signals:
+    void messageChanged();
+
+private:
+    QString m_message;
+};
+
+} // namespace
+
+// Whatever the row is given next, it no longer follows the warning it showed; a property with a message
+// is followed, and anything else leaves the label showing what it showed.
+TEST(InspectorEditorsTest, TheWarningRowGivenAnotherValueLetsGoOfTheOldMessage)
+{
+    ledgerline::Property plain;
+    NoticeProperty notice;
+    notice.setMessage("A **notice**");
+    const struct
+    {
+        const char* name;
+        ledgerline::Property* value;
+        QString shown;
+        // A change of the value's message that the label shows, if any.
+        QString followed;
+    } cases[] = {
+        {"no property", nullptr, "Shown before", {}},
+        {"a property without a message", &plain, "Shown before", {}},
+        {"another property with a message", &notice, "A notice", "Later"},
+    };
+    for (const auto& given : cases) {
+        WarningProperty warning;
+        warning.setMessage("Shown **before**");
+        WarningPropertyTableCellView cell;
+        cell.setObjectValue(&warning);
+        cell.setObjectValue(given.value);
+        tessaline::MarkupLabel* label = cell.messageLabel();
+        EXPECT_EQ(label->markupStringValue(), given.shown) << given.name;
+        warning.setMessage("Changed after");
+        EXPECT_EQ(label->markupStringValue(), given.shown) << given.name;
+        if (!given.followed.isEmpty()) {
+            notice.setMessage(given.followed);
+            EXPECT_EQ(label->markupStringValue(), given.followed) << given.name;
+        }
+    }
+}
+
+#include "InspectorCellsTest.moc"
