@@ -47,15 +47,13 @@ void AppDelegate::initializeClass()
     });
 }
 
-void AppDelegate::openInitialDocuments(const QStringList& paths)
+bool AppDelegate::openInitialDocuments(const QStringList& paths)
 {
-    int opened = 0;
-    for (const QString& path : paths) {
-        if (m_documentController.openDocumentPresentingErrors(path))
-            ++opened;
-    }
-    if (opened == 0)
+    if (paths.isEmpty())
         m_documentController.newDocument();
+    for (const QString& path : paths)
+        m_documentController.openDocumentPresentingErrors(path);
+    return !m_documentController.documents().isEmpty();
 }
 
 void AppDelegate::applicationDidFinishLaunching()

@@ -39,8 +39,10 @@ public:
 
     appkit::DocumentController& documentController() { return m_documentController; }
 
-    // Opens the documents at paths, or a new document when there are none.
-    void openInitialDocuments(const QStringList& paths);
+    // Opens the documents at paths, or a new document when there are none. Answers whether a document is
+    // open then: not when every document asked for failed (each was named in an alert), and the program
+    // ends instead of showing a window nobody asked for.
+    bool openInitialDocuments(const QStringList& paths);
     // Starts rendering the template previews once the first document window shown has put its first
     // frame on screen, on a later pass of the event loop (the next one without a window): the window is
     // drawn before the previews take the processor.

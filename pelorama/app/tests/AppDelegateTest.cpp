@@ -6,6 +6,7 @@
 #include "app/Acknowledgements.h"
 #include "app/AcknowledgementsWindowController.h"
 #include "app/Document.h"
+#include "app/DocumentLock.h"
 #include "app/languages/LanguageChoice.h"
 #include "app/languages/LanguageMenu.h"
 #include "app/window/DocumentActions.h"
@@ -28,6 +29,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -228,6 +230,60 @@ TEST(AppDelegateTest, ClosingTheLastDocumentWindowQuitsOnceItsQuestionIsAnswered
     EXPECT_EQ(QCoreApplication::exec(), 0);
     EXPECT_EQ(dialogs->questions, 2);
     EXPECT_TRUE(delegate.documentController().documents().isEmpty());
+}
+
+// Started with documents, the application shows what it could open and names the rest; when none of them
+// could be opened it has nothing to show, and no window is made for it.
+TEST(AppDelegateTest, DocumentsThatCannotBeOpenedLeaveNoWindowBehind)
+{
+    QTemporaryDir folder;
+    const QString locked = folder.filePath("Locked.pelorama");
+    const QString free = folder.filePath("Free.pelorama");
+    for (const QString& path : {locked, free}) {
+        app::Document saved;
+        saved.initializeNewDocument(app::Document::typeName());
+        ASSERT_TRUE(saved.saveAs(path).hasValue());
+    }
+    // Another process has it open.
+    const auto held = app::DocumentLock::acquire(locked);
+    ASSERT_TRUE(held.hasValue() && (*held)->isHeld());
+    const QString openElsewhere =
+        "The document “Locked.pelorama” could not be opened. It is open in another Pelorama window.";
+    const QString missing = folder.filePath("Missing.pelorama");
+    const struct
+    {
+        QStringList paths;
+        bool anythingOpen;
+        QStringList openDocuments;
+        int alerts;
+    } cases[] = {
+        // Nothing asked for: a new document.
+        {{}, true, {"Untitled"}, 0},
+        // Nothing that could be opened: the alerts, and nothing else.
+        {{locked}, false, {}, 1},
+        {{locked, missing}, false, {}, 2},
+        // The rest opens, and no new document beside it.
+        {{locked, free}, true, {"Free"}, 1},
+        {{free}, true, {"Free"}, 0},
+    };
+    for (const auto& expected : cases) {
+        const std::string context = expected.paths.join(' ').toStdString();
+        app::AppDelegate delegate;
+        auto dialogs = std::make_shared<SilentDialogs>();
+        delegate.documentController().setDialogs(dialogs);
+        EXPECT_EQ(delegate.openInitialDocuments(expected.paths), expected.anythingOpen) << context;
+        QStringList shown;
+        for (appkit::Document* document : delegate.documentController().documents())
+            shown.append(document->displayName());
+        EXPECT_EQ(shown, expected.openDocuments) << context;
+        EXPECT_EQ(dialogs->errors.size(), expected.alerts) << context;
+        if (!dialogs->errors.isEmpty()) {
+            EXPECT_EQ(dialogs->errors.first(), openElsewhere) << context;
+        }
+        for (appkit::Document* document : delegate.documentController().documents())
+            document->closeWithoutAsking();
+        QCoreApplication::processEvents();
+    }
 }
 
 // Every item of menu and of its submenus has a mnemonic no other item of its menu has.

@@ -434,6 +434,44 @@ TEST_F(LanguageTest, UndoOfAnEditInAnotherLanguageShowsThatLanguageAndTheEditMen
     EXPECT_EQ(shownLanguage(), "de-DE");
 }
 
+// Undo and redo that bring a language back show it, as the step that added it did.
+TEST_F(LanguageTest, UndoingARemovedLanguageShowsItWithItsTexts)
+{
+    addLanguage("de-DE");
+    editOnCanvas("Hallo");
+    choose(app::LanguageNames::nativeName(base));
+    choose("&Remove Language…");
+    app::RemoveLanguageDialog* dialog = window->languageCommands()->removeLanguageDialog();
+    ASSERT_NE(dialog, nullptr);
+    QTest::mouseClick(dialog->removeButton(), Qt::LeftButton);
+    ASSERT_EQ(languages().codes, QStringList{base});
+    const QImage inBase = shownCanvas();
+
+    QApplication::setActiveWindow(window);
+    window->canvasView()->setFocus();
+    QTest::keySequence(window, QKeySequence::Undo);
+    EXPECT_EQ(languages().codes, QStringList({base, "de-DE"}));
+    EXPECT_EQ(caption->text("de-DE"), "Hallo");
+    EXPECT_EQ(shownLanguage(), "de-DE");
+    EXPECT_NE(shownCanvas(), inBase);
+    // Redone, the language is gone again and the base shows.
+    window->documentActions()->redo()->trigger();
+    EXPECT_EQ(languages().codes, QStringList{base});
+    EXPECT_EQ(shownLanguage(), base);
+    EXPECT_EQ(shownCanvas(), inBase);
+    window->documentActions()->undo()->trigger();
+    EXPECT_EQ(shownLanguage(), "de-DE");
+
+    // Undoing the edit and the addition leaves the base shown; redoing the addition shows German again.
+    choose(app::LanguageNames::nativeName(base));
+    window->documentActions()->undo()->trigger();
+    window->documentActions()->undo()->trigger();
+    EXPECT_EQ(languages().codes, QStringList{base});
+    EXPECT_EQ(shownLanguage(), base);
+    window->documentActions()->redo()->trigger();
+    EXPECT_EQ(shownLanguage(), "de-DE");
+}
+
 TEST_F(LanguageTest, APastedCaptionBringsItsTranslationsForLanguagesTheDocumentAddsLater)
 {
     addLanguage("de-DE");

@@ -11,9 +11,6 @@ namespace {
 
 constexpr std::chrono::milliseconds defaultAutosaveDelay{15000};
 
-// The kind of file whose folder Save As remembers (StartingFolders).
-constexpr const char* documentsFolderKind = "Documents";
-
 QString absolute(const QString& path)
 {
     return path.isEmpty() ? path : QFileInfo(path).absoluteFilePath();
@@ -212,7 +209,8 @@ bool Document::saveDocumentAs()
     const QString extension = m_documentType.preferredExtension();
     const QString name = isUntitled() ? displayName() + (extension.isEmpty() ? QString() : "." + extension)
                                       : QFileInfo(m_filePath).fileName();
-    const QString folder = StartingFolders::folderFor(QString::fromLatin1(documentsFolderKind), m_filePath);
+    const QString folder =
+        StartingFolders::folderFor(QString::fromLatin1(StartingFolders::documentsKind), m_filePath);
     QString path =
         userInterfaceOrUnattended().chooseSaveLocation(m_documentType, QDir(folder).filePath(name));
     if (path.isEmpty())
@@ -223,7 +221,8 @@ bool Document::saveDocumentAs()
         presentError(result.error());
         return false;
     }
-    StartingFolders::remember(QString::fromLatin1(documentsFolderKind), QFileInfo(path).absolutePath());
+    StartingFolders::remember(QString::fromLatin1(StartingFolders::documentsKind),
+                              QFileInfo(path).absolutePath());
     return true;
 }
 
