@@ -5,7 +5,7 @@
 // own whose file is about 1 MB, and a caption. It is made once per process, in a temporary folder, or kept at
 // the path PELORAMA_BENCHMARK_PACKAGE names (made there when nothing is), to be timed with the program
 // itself.
-#include "document/DocumentPackage.h"
+#include "document/package/DocumentPackage.h"
 #include "graphics/Image.h"
 #include "graphics/PngWriter.h"
 #include "model/entities/Canvas.h"

@@ -4,8 +4,8 @@
 // process may use.
 
 #include "BenchmarkPackage.h"
-#include "document/ExportJob.h"
-#include "document/ExportPlan.h"
+#include "document/export/ExportJob.h"
+#include "document/export/ExportPlan.h"
 #include "model/languages/CaptionLanguages.h"
 #include "model/languages/DocumentLanguages.h"
 #include "model/languages/LanguageEditing.h"

@@ -4,8 +4,8 @@
 // zlib level 6 on the same pixels. A document of several such screenshots is exported as a job, whose
 // screenshots render side by side while each render also splits its own work.
 #include "ProcessMemory.h"
-#include "document/ExportJob.h"
-#include "document/ExportPlan.h"
+#include "document/export/ExportJob.h"
+#include "document/export/ExportPlan.h"
 #include "graphics/BitmapImageRep.h"
 #include "graphics/PngWriter.h"
 #include "model/attributes/LanguageCode.h"

@@ -2,9 +2,9 @@
 // caption and one of the longest a caption may be. Each import should take well under 2 s on 4 cores
 // (taskset -c 0-3), whatever the caption's length.
 
-#include "document/DocumentPackage.h"
-#include "document/PoFile.h"
-#include "document/TranslationFiles.h"
+#include "document/package/DocumentPackage.h"
+#include "document/translations/PoFile.h"
+#include "document/translations/TranslationFiles.h"
 #include "model/entities/DrawableMapping.h"
 #include "model/entities/Screenshot.h"
 #include "model/entities/TextRect.h"

@@ -50,12 +50,15 @@ function(pelorama_publish_headers target)
     target_include_directories(${target} PUBLIC ${_include})
 endfunction()
 
-# pelorama_add_library(name [SHARED] [OWN_HEADERS_ONLY | SUBFOLDER sub] SOURCES ... LIBS ... PRIVATE_LIBS ...)
+# pelorama_add_library(name [SHARED] [OWN_HEADERS_ONLY | SUBFOLDER sub | PUBLIC_HEADERS header ...]
+#                      SOURCES ... LIBS ... PRIVATE_LIBS ...)
 # A library whose headers live beside its sources; consumers include them as "folder/Header.h". With
 # OWN_HEADERS_ONLY it publishes only the headers among its SOURCES, with SUBFOLDER only the subfolder sub
-# of its folder, as "folder/sub/Header.h" (see pelorama_publish_headers).
+# of its folder, as "folder/sub/Header.h" (see pelorama_publish_headers). With PUBLIC_HEADERS it publishes
+# only the headers named; the others are its own, which its sources, and its tests through
+# pelorama_include_inside, include as "folder/..." all the same.
 function(pelorama_add_library name)
-    cmake_parse_arguments(ARG "SHARED;OWN_HEADERS_ONLY" "SUBFOLDER" "SOURCES;LIBS;PRIVATE_LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "SHARED;OWN_HEADERS_ONLY" "SUBFOLDER" "SOURCES;LIBS;PRIVATE_LIBS;PUBLIC_HEADERS" ${ARGN})
     if(ARG_SHARED)
         add_library(${name} SHARED ${ARG_SOURCES})
     else()
@@ -68,10 +71,30 @@ function(pelorama_add_library name)
         pelorama_publish_headers(${name} HEADERS ${_headers})
     elseif(ARG_SUBFOLDER)
         pelorama_publish_headers(${name} SUBFOLDER ${ARG_SUBFOLDER})
+    elseif(ARG_PUBLIC_HEADERS)
+        pelorama_publish_headers(${name} HEADERS ${ARG_PUBLIC_HEADERS})
+        # The whole folder, in an include folder of its own that no consumer is given.
+        get_filename_component(_folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+        set(_inside ${CMAKE_BINARY_DIR}/include-inside/${name})
+        file(MAKE_DIRECTORY ${_inside})
+        file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${_inside}/${_folder} SYMBOLIC)
+        set_target_properties(${name} PROPERTIES PELORAMA_INSIDE_INCLUDE ${_inside})
+        pelorama_include_inside(${name} ${name})
     else()
         pelorama_publish_headers(${name})
     endif()
     target_link_libraries(${name} PUBLIC ${ARG_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
+endfunction()
+
+# pelorama_include_inside(target library)
+# Lets target include every header of library, those it does not publish too: for the library itself and
+# its tests. The whole folder comes first, so that a header is always reached by the one path.
+function(pelorama_include_inside target library)
+    get_target_property(_inside ${library} PELORAMA_INSIDE_INCLUDE)
+    if(NOT _inside)
+        message(FATAL_ERROR "pelorama_include_inside: ${library} publishes all its headers.")
+    endif()
+    target_include_directories(${target} BEFORE PRIVATE ${_inside})
 endfunction()
 
 # pelorama_add_test(name SOURCES ... LIBS ... [DRAG_SUITES suite ...] [PINNED test ...])

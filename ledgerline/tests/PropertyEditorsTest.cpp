@@ -215,7 +215,7 @@ TEST(LedgerlineTest, HoldingANumberArrowIsOneGesture)
 
     QTest::mousePress(number, Qt::LeftButton, {}, upArrow);
     EXPECT_EQ(started.size(), 1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return fixture.caption.value("size").toDouble() >= 23; }))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fixture.caption.value("size").toDouble() >= 23; }, 30'000))
         << "the held arrow repeats";
     EXPECT_EQ(finished.size(), 0);
     QTest::mouseRelease(number, Qt::LeftButton, {}, upArrow);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/ActionAlert.h"
+#include "document/editing/ActionAlert.h"
 
 class QWidget;
 

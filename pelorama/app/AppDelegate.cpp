@@ -3,6 +3,8 @@
 #include "app/AcknowledgementsWindowController.h"
 #include "app/ActionAlertBox.h"
 #include "app/Document.h"
+#include "app/FirstFrame.h"
+#include "appkit/widgets/DocumentWindows.h"
 #include "model/devices/CryptoPngRep.h"
 #include "resources/DeviceResources.h"
 #include "templates/Template.h"
@@ -12,7 +14,6 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QSettings>
-#include <QTimer>
 #include <mutex>
 
 namespace pelorama::app {
@@ -47,20 +48,26 @@ void AppDelegate::initializeClass()
     });
 }
 
-void AppDelegate::openInitialDocuments(const QStringList& paths)
+bool AppDelegate::openInitialDocuments(const QStringList& paths)
 {
-    int opened = 0;
-    for (const QString& path : paths) {
-        if (m_documentController.openDocumentPresentingErrors(path))
-            ++opened;
-    }
-    if (opened == 0)
+    if (paths.isEmpty())
         m_documentController.newDocument();
+    for (const QString& path : paths)
+        m_documentController.openDocumentPresentingErrors(path);
+    return !m_documentController.documents().isEmpty();
 }
 
 void AppDelegate::applicationDidFinishLaunching()
 {
-    QTimer::singleShot(0, this, [this] {
+    QWidget* shown = nullptr;
+    for (appkit::Document* document : m_documentController.documents()) {
+        if (const appkit::DocumentWindows* windows = appkit::DocumentWindows::find(*document);
+            windows && windows->window() && windows->window()->isVisible()) {
+            shown = windows->window();
+            break;
+        }
+    }
+    afterFirstFrame(shown, this, [this] {
         if (m_previewRenderer)
             m_previewRendering = m_previewRenderer();
     });

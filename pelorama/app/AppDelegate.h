@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ApplicationCommands.h"
+#include "app/window/ShareFolder.h"
 #include "appkit/widgets/DocumentController.h"
 
 #include <QFuture>
@@ -18,9 +19,10 @@ namespace pelorama::app {
 class AcknowledgementsWindowController;
 
 // The application's delegate, one per process: it makes the document controller with the Pelorama
-// document type, starts rendering the template previews once launching has finished, carries the
-// application's commands (new, open, quit, web site, acknowledgements, about) and quits the application
-// once its last document has closed. A web site no browser could be started for is named in an alert.
+// document type, starts rendering the template previews once launching has finished and the first window
+// is on screen, carries the application's commands (new, open, quit, web site, acknowledgements, about)
+// and quits the application once its last document has closed. A web site no browser could be started
+// for is named in an alert.
 class AppDelegate : public QObject, public ApplicationCommands
 {
     Q_OBJECT
@@ -43,9 +45,13 @@ public:
 
     appkit::DocumentController& documentController() { return m_documentController; }
 
-    // Opens the documents at paths, or a new document when there are none.
-    void openInitialDocuments(const QStringList& paths);
-    // Queues the rendering of the template previews on the event loop.
+    // Opens the documents at paths, or a new document when there are none. Answers whether a document is
+    // open then: not when every document asked for failed (each was named in an alert), and the program
+    // ends instead of showing a window nobody asked for.
+    bool openInitialDocuments(const QStringList& paths);
+    // Starts rendering the template previews once the first document window shown has put its first
+    // frame on screen, on a later pass of the event loop (the next one without a window): the window is
+    // drawn before the previews take the processor.
     void applicationDidFinishLaunching();
     void applicationWillTerminate() {}
     const QFuture<void>& previewRendering() const { return m_previewRendering; }
@@ -72,6 +78,7 @@ public:
     void showWebsite() override;
     void showAcknowledgements(QObject* sender) override;
     void showAbout() override;
+    ShareFolder& shareFolder() override { return m_shareFolder; }
 
 private:
     appkit::DocumentController m_documentController;
@@ -79,6 +86,7 @@ private:
     std::function<bool(const QUrl&)> m_urlOpener;
     std::function<QFuture<void>()> m_previewRenderer;
     QFuture<void> m_previewRendering;
+    ShareFolder m_shareFolder;
 };
 
 } // namespace pelorama::app

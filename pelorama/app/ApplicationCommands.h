@@ -5,7 +5,10 @@ class QObject;
 
 namespace pelorama::app {
 
-// The application's own commands, which every document window's menu bar offers.
+class ShareFolder;
+
+// The application's own commands, which every document window's menu bar offers, and what the application
+// keeps for all of its windows.
 class ApplicationCommands
 {
 public:
@@ -18,6 +21,10 @@ public:
     virtual void showWebsite() = 0;
     virtual void showAcknowledgements(QObject* sender) = 0;
     virtual void showAbout() = 0;
+
+    // Where every window's shares put the files they hand to other programs, for as long as the
+    // application runs.
+    virtual ShareFolder& shareFolder() = 0;
 
 protected:
     ApplicationCommands() = default;

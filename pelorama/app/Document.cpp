@@ -4,7 +4,7 @@
 #include "app/list/ScreenshotListModel.h"
 #include "app/window/DocumentWindowController.h"
 #include "appkit/widgets/DocumentWindows.h"
-#include "document/ScreenshotArrangement.h"
+#include "document/editing/ScreenshotArrangement.h"
 #include "foundation/Diagnostics.h"
 #include "model/selection/DocumentSelection.h"
 #include "store/ManagedObjectContext.h"

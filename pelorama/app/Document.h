@@ -1,7 +1,7 @@
 #pragma once
 
 #include "appkit/core/DocumentType.h"
-#include "document/DocumentPackage.h"
+#include "document/package/DocumentPackage.h"
 #include "foundation/Expected.h"
 
 #include <QPointer>

@@ -1,4 +1,5 @@
 #include "app/AppDelegate.h"
+#include "app/QtArguments.h"
 #include "app/export/CommandLine.h"
 #include "app/export/ExportCommand.h"
 #include "app/export/ExportProgressPrinter.h"
@@ -6,14 +7,17 @@
 #include "tessaline/Tessaline/Application.h"
 
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <span>
 #include <string_view>
 #include <unistd.h>
 #include <vector>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -25,68 +29,61 @@ void print(std::FILE* stream, const QString& text)
     std::fputs(text.toLocal8Bit().constData(), stream);
 }
 
-bool hasDisplay()
+// Whether the X11 display named by display, else by DISPLAY, answers.
+bool xDisplayAnswers(const QByteArray& display)
 {
-    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    const QByteArray name = display.isEmpty() ? qgetenv("DISPLAY") : display;
+    if (name.isEmpty())
+        return false;
+    xcb_connection_t* connection = xcb_connect(name.constData(), nullptr);
+    const bool answers = xcb_connection_has_error(connection) == 0;
+    xcb_disconnect(connection);
+    return answers;
 }
 
-// Whether Qt is told which platform to use, in the environment or by its own option before "--".
-bool platformIsNamed(int argc, char** argv)
+// Whether windows can be shown on the platform Qt is about to use: the one named by -platform or
+// QT_QPA_PLATFORM, else Wayland's or X11's. An X11 display is asked whether it answers, since Qt stops
+// the program when it does not; another named platform is taken at its word.
+bool hasDisplay(const pelorama::app::QtArguments& qtArguments)
 {
-    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        return true;
-    for (int index = 1; index < argc; ++index) {
-        const std::string_view argument(argv[index]);
-        if (argument == "-platform" || argument == "--platform")
-            return true;
+    QByteArray platform = qtArguments.platform();
+    if (platform.isEmpty())
+        platform = qgetenv("QT_QPA_PLATFORM");
+    if (platform.isEmpty())
+        return !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || xDisplayAnswers(qtArguments.display());
+    // "xcb", "xcb:option=value", or the first of "xcb;wayland".
+    const QByteArray first = platform.split(';').constFirst().split(':').constFirst();
+    return first != "xcb" || xDisplayAnswers(qtArguments.display());
+}
+
+// Qt's messages while the application object is made. Qt stops the process when it cannot start the
+// platform it was told to use (-platform or QT_QPA_PLATFORM naming one it lacks, say); the program says so
+// in one line instead, without Qt's lines about the plugins it tried, and ends with exit status 2.
+void whileStartingPlatform(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtFatalMsg) {
+        QString line = QStringLiteral("pelorama: Qt could not start the platform named by -platform or "
+                                      "QT_QPA_PLATFORM.");
+        static const QRegularExpression available(
+            QStringLiteral("Available platform plugins are: ([^.\\n]*)"));
+        if (const QRegularExpressionMatch found = available.match(message); found.hasMatch())
+            line += QStringLiteral(" Qt has: ") + found.captured(1) + u'.';
+        print(stderr, line + u'\n');
+        std::fflush(stderr);
+        std::_Exit(2);
     }
-    return false;
-}
-
-// Whether the arguments meant for the program and Qt (those before "--") ask for an export, which opens no
-// window. A value of --screenshot or --language that reads "--export" asks for none, and leaves the command
-// line refused: those options need --export.
-bool asksForExport(std::span<char* const> arguments)
-{
-    return std::any_of(arguments.begin(), arguments.end(), [](const char* argument) {
-        const std::string_view text(argument);
-        return text == "--export" || text.starts_with("--export=");
-    });
-}
-
-// Whether argument is one that only a widget application takes for itself (with its value, when taking
-// next is true): Qt reads "--style" as "-style".
-bool isWidgetOption(std::string_view argument, bool& takesNext)
-{
-    if (argument.starts_with("--"))
-        argument.remove_prefix(1);
-    takesNext = argument == "-style" || argument == "-stylesheet";
-    return takesNext || argument == "-widgetcount" || argument.starts_with("-style=") ||
-           argument.starts_with("-stylesheet=");
-}
-
-// arguments without the options only a widget application takes, which it would have taken out itself, so
-// that the command line means the same with or without widgets.
-std::vector<char*> withoutWidgetOptions(const std::vector<char*>& arguments)
-{
-    std::vector<char*> kept;
-    for (auto argument = arguments.begin(); argument != arguments.end(); ++argument) {
-        bool takesNext = false;
-        if (argument != arguments.begin() && *argument && isWidgetOption(*argument, takesNext)) {
-            if (takesNext && std::next(argument) != arguments.end() && *std::next(argument))
-                ++argument;
-            continue;
-        }
-        kept.push_back(*argument);
-    }
-    return kept;
+    if (context.category && std::string_view(context.category) == "qt.qpa.plugin")
+        return;
+    print(stderr, qFormatLogMessage(type, context, message) + u'\n');
 }
 
 int openDocuments(const QStringList& documents, pelorama::model::RenderResources& renderResources)
 {
     AppDelegate::initializeClass();
     AppDelegate delegate(renderResources);
-    delegate.openInitialDocuments(documents);
+    // Every document asked for failed, and was named: there is nothing to show.
+    if (!delegate.openInitialDocuments(documents))
+        return 1;
     QTimer::singleShot(0, &delegate, [&delegate] { delegate.applicationDidFinishLaunching(); });
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, &delegate,
                      [&delegate] { delegate.applicationWillTerminate(); });
@@ -120,24 +117,29 @@ int main(int argc, char** argv)
     const std::span<char*> all(argv, std::size_t(argc));
     const auto separator = std::find_if(
         all.begin() + 1, all.end(), [](const char* argument) { return std::string_view(argument) == "--"; });
-    std::vector<char*> qtArguments(all.begin(), separator);
-    qtArguments.push_back(nullptr);
-    int qtArgumentCount = int(qtArguments.size()) - 1;
+    pelorama::app::QtArguments qtArguments(std::span<char* const>(all.begin(), separator));
+    if (!qtArguments.optionWithoutValue().isEmpty()) {
+        print(stderr,
+              QStringLiteral("pelorama: Missing value after '%1'.\n").arg(qtArguments.optionWithoutValue()) +
+                  CommandLine::usageHint());
+        return 2;
+    }
 
     // Without a display the application object is made offscreen, which is all --export, --help and
     // --version need; only the windows are refused then.
-    const bool offscreenForNoDisplay = !hasDisplay() && !platformIsNamed(qtArgumentCount, qtArguments.data());
+    const bool offscreenForNoDisplay = !hasDisplay(qtArguments);
     if (offscreenForNoDisplay)
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qtArguments.usePlatform("offscreen");
     // Only the windows need widgets: an export makes a plain GUI application, which draws all it writes.
     std::unique_ptr<QGuiApplication> application;
-    if (asksForExport(std::span<char* const>(qtArguments.data(), std::size_t(qtArgumentCount)))) {
-        qtArguments = withoutWidgetOptions(qtArguments);
-        qtArgumentCount = int(qtArguments.size()) - 1;
-        application = std::make_unique<QGuiApplication>(qtArgumentCount, qtArguments.data());
+    const QtMessageHandler messageHandler = qInstallMessageHandler(whileStartingPlatform);
+    if (qtArguments.asksForExport()) {
+        qtArguments.removeWidgetOptions();
+        application = std::make_unique<QGuiApplication>(qtArguments.count(), qtArguments.data());
     } else {
-        application = std::make_unique<tessaline::Application>(qtArgumentCount, qtArguments.data());
+        application = std::make_unique<tessaline::Application>(qtArguments.count(), qtArguments.data());
     }
+    qInstallMessageHandler(messageHandler);
     // What every render draws from, made before the first and gone before the application object: handed
     // to the windows or to the command line's export.
     const pelorama::model::RenderResources::Program renderResources;
@@ -160,12 +162,6 @@ int main(int argc, char** argv)
         return exportDocuments(commandLine, renderResources.resources());
     case CommandLine::Action::openDocuments:
         break;
-    }
-    if (!qobject_cast<QApplication*>(application.get())) {
-        // "--export" was the value of one of Qt's own options.
-        print(stderr,
-              QStringLiteral("pelorama: --export is not an option here.\n") + CommandLine::usageHint());
-        return 2;
     }
     if (offscreenForNoDisplay) {
         print(stderr, QStringLiteral("pelorama: The windows need a display (DISPLAY or WAYLAND_DISPLAY); "

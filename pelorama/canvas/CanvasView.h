@@ -60,11 +60,15 @@ class CanvasView : public QWidget
     Q_PROPERTY(bool needsRendering READ needsRendering WRITE setNeedsRendering)
 
 public:
-    // Picks the renderer by vistrel::Vistrel::isSupported(). Renders draw from resources, which outlive
-    // the view.
+    // Picks the renderer by vistrel::Vistrel::knownSupport(). Before the answer has been found, which
+    // takes loading the OpenGL driver, the view paints itself and finds it after its first paint is on
+    // screen (settleRenderer). Renders draw from resources, which outlive the view.
     explicit CanvasView(model::RenderResources& resources, QWidget* parent = nullptr);
     // Picks the GPU renderer only when openGLSupported, else prints a note and falls back.
     CanvasView(model::RenderResources& resources, QWidget* parent, bool openGLSupported);
+    // Picks the renderer for support (CanvasViewRendering::choose); none yet settles it later.
+    CanvasView(model::RenderResources& resources, QWidget* parent,
+               std::optional<vistrel::OpenGLSupport> support);
     ~CanvasView() override;
 
     const std::shared_ptr<const model::Canvas>& canvas() const { return m_canvas; }
@@ -94,6 +98,15 @@ public:
     void renderCanvas();
 
     CanvasViewRendering& renderer() const { return *m_renderer; }
+    // Whether the renderer is the one for this system's OpenGL: false while the view paints itself until
+    // the answer has been found.
+    bool isRendererSettled() const { return m_rendererSettled; }
+    // Settles the renderer by what vistrel::Vistrel::support() answers; nothing once settled. The view
+    // calls it itself on the pass of the event loop after its first paint.
+    void settleRenderer();
+    // Settles the renderer for support: the GPU image view takes over, showing the picture shown now, on
+    // a graphics processor; elsewhere the view goes on painting itself and a note says why.
+    void settleRenderer(vistrel::OpenGLSupport support);
     // The label shown while no canvas is set.
     tessaline::MarkupLabel* emptyLabel() const;
     // The screenshot whose revision the view follows: its canvas's, none without one.
@@ -170,6 +183,8 @@ private:
 
     RevisionFollower m_revisions;
     std::unique_ptr<CanvasViewRendering> m_renderer;
+    bool m_rendererSettled = true;
+    bool m_settlingQueued = false;
     std::unique_ptr<CanvasRenderScheduler> m_rendering;
     EmptyCanvasLabel* m_emptyLabel = nullptr;
     std::shared_ptr<const model::Canvas> m_canvas;

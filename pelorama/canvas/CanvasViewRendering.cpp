@@ -7,13 +7,24 @@
 
 namespace pelorama::canvas {
 
-std::unique_ptr<CanvasViewRendering> CanvasViewRendering::choose(CanvasView& view, bool openGLSupported)
+std::unique_ptr<CanvasViewRendering>
+CanvasViewRendering::choose(CanvasView& view, std::optional<vistrel::OpenGLSupport> support)
 {
-    auto openGL = OpenGLCanvasViewRenderer::make(view, openGLSupported);
-    if (openGL)
-        return std::move(*openGL);
-    foundation::note("OpenGL not supported on this system. Using software rendering");
+    if (support == vistrel::OpenGLSupport::hardware) {
+        if (auto openGL = OpenGLCanvasViewRenderer::make(view, true))
+            return std::move(*openGL);
+    }
+    if (support)
+        noteFallback(*support);
     return std::make_unique<RasterCanvasViewRenderer>(view);
+}
+
+void CanvasViewRendering::noteFallback(vistrel::OpenGLSupport support)
+{
+    if (support == vistrel::OpenGLSupport::software)
+        foundation::note("OpenGL draws in software on this system. Using software rendering");
+    else if (support == vistrel::OpenGLSupport::none)
+        foundation::note("OpenGL not supported on this system. Using software rendering");
 }
 
 } // namespace pelorama::canvas

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "graphics/Image.h"
+#include "vistrel/OpenGLSupport.h"
 
 #include <memory>
+#include <optional>
 
 namespace pelorama::canvas {
 
@@ -13,9 +15,15 @@ class CanvasView;
 class CanvasViewRendering
 {
 public:
-    // The renderer of view, chosen once: the GPU image view where OpenGL works (openGLSupported is what
-    // vistrel::Vistrel::isSupported() answers), else the view's own painting, with a note saying so.
-    static std::unique_ptr<CanvasViewRendering> choose(CanvasView& view, bool openGLSupported);
+    // The renderer of view for support (what vistrel::Vistrel::support() answers): the GPU image view
+    // where OpenGL runs on a graphics processor, else the view's own painting, with a note saying why
+    // (noteFallback). Painting a picture is faster than handing it to OpenGL drawn in software, and a
+    // window without OpenGL is on screen sooner. Without an answer yet, the view's own painting and no
+    // note: the view settles its renderer once the answer is there (CanvasView::settleRenderer).
+    static std::unique_ptr<CanvasViewRendering> choose(CanvasView& view,
+                                                       std::optional<vistrel::OpenGLSupport> support);
+    // Prints why the view paints the picture itself: OpenGL is missing, or drawn in software.
+    static void noteFallback(vistrel::OpenGLSupport support);
 
     virtual ~CanvasViewRendering() = default;
     CanvasViewRendering(const CanvasViewRendering&) = delete;

@@ -24,11 +24,12 @@ constexpr std::size_t largestPicture =
     std::size_t(ScreenshotThumbnails::box.width * ScreenshotThumbnails::scale) *
     std::size_t(ScreenshotThumbnails::box.height * ScreenshotThumbnails::scale) * 4;
 
-// Renders at once: as many as the pool runs side by side, so that the rows wanted next, which change
-// while the list scrolls, are not queued behind renders of rows long gone.
+// Renders at once: as many as the pool runs side by side, but for a thread left to the window's painting
+// (model::backgroundRenderLimit), so that the rows wanted next, which change while the list scrolls, are
+// not queued behind renders of rows long gone.
 std::size_t renderLimit()
 {
-    return std::size_t(std::max(1, model::renderPool().maxThreadCount()));
+    return std::size_t(model::backgroundRenderLimit());
 }
 
 } // namespace

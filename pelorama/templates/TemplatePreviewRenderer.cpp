@@ -13,8 +13,12 @@
 
 #include <QPromise>
 #include <QSet>
+#include <algorithm>
 #include <atomic>
+#include <deque>
+#include <functional>
 #include <memory>
+#include <mutex>
 
 namespace pelorama::templates {
 
@@ -66,6 +70,55 @@ private:
     std::atomic<std::size_t> m_remaining;
 };
 
+// The renders of one run, handed to the pool a few at a time, those that open pictures first: all threads
+// of the pool but the one that builds the screenshots meanwhile and one left free, as
+// model::backgroundRenderLimit() leaves it, so that a window painting while the previews render does not
+// wait for them.
+class RenderQueue : public std::enable_shared_from_this<RenderQueue>
+{
+public:
+    explicit RenderQueue(QThreadPool& pool)
+        : m_pool(pool)
+        , m_limit(std::max(1, pool.maxThreadCount() - 2))
+    {}
+
+    void add(std::function<void()> render, bool urgent)
+    {
+        std::unique_lock lock(m_mutex);
+        (urgent ? m_urgent : m_others).push_back(std::move(render));
+        startNext(lock);
+    }
+
+private:
+    // Starts the next render when fewer than the limit run; lock is held on entry and released.
+    void startNext(std::unique_lock<std::mutex>& lock)
+    {
+        if (m_running >= m_limit || (m_urgent.empty() && m_others.empty()))
+            return;
+        const bool urgent = !m_urgent.empty();
+        std::deque<std::function<void()>>& queue = urgent ? m_urgent : m_others;
+        std::function<void()> render = std::move(queue.front());
+        queue.pop_front();
+        ++m_running;
+        lock.unlock();
+        model::startOnPool(
+            [self = shared_from_this(), render = std::move(render)] {
+                render();
+                std::unique_lock ended(self->m_mutex);
+                --self->m_running;
+                self->startNext(ended);
+            },
+            urgent ? 1 : 0, m_pool);
+    }
+
+    QThreadPool& m_pool;
+    const int m_limit;
+    std::mutex m_mutex;
+    std::deque<std::function<void()>> m_urgent;
+    std::deque<std::function<void()>> m_others;
+    int m_running = 0;
+};
+
 // A job of pool: builds every screenshot and hands the render of each to pool as soon as it is built.
 void build(const std::vector<Template*>& templates, model::RenderResources& resources, QThreadPool& pool,
            const std::shared_ptr<PreviewRun>& run)
@@ -79,6 +132,7 @@ void build(const std::vector<Template*>& templates, model::RenderResources& reso
 
     // The renders read only their detached copies, so they may go on after the queue is left and after
     // the store and the context are gone.
+    auto renders = std::make_shared<RenderQueue>(pool);
     context.performAndWait([&] {
         // Opening a device's pictures costs far more than a render, and renders that need a picture being
         // opened wait for it; so renders that open pictures go ahead of the others, and the pictures are
@@ -88,14 +142,14 @@ void build(const std::vector<Template*>& templates, model::RenderResources& reso
             auto canvas = std::make_shared<const model::DetachedCanvas>(
                 item->instantiateScreenshot(context).makeCanvas());
             const bool urgent = opensAPicture(*canvas, seen);
-            model::startOnPool(
+            renders->add(
                 [item, canvas, run, &resources] {
                     item->setPreviewImage(canvas->render(
                         resources, model::CanvasRenderingMode::templatePreview,
                         TemplatePreviewRenderer::boxSize, TemplatePreviewRenderer::pixelScale));
                     run->previewSet();
                 },
-                urgent ? 1 : 0, pool);
+                urgent);
         }
     });
 }

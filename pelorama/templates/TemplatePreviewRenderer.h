@@ -28,9 +28,11 @@ public:
     // is set from the thread that rendered it. Returns at once; the future finishes once every preview is
     // set. Nothing is saved or written anywhere.
     //
-    // The building and each render are jobs of pool, and none waits for another: renders never touch the
-    // context, for each screenshot the queue takes a detached copy of its canvas's drawables
-    // (model::DetachedCanvas), and the render draws that from resources, which outlive the renders.
+    // The building and each render are jobs of pool, and none waits for another; the renders run a few
+    // at a time, leaving a thread of pool free for the parts Qt splits the main thread's painting into.
+    // Renders never touch the context, for each screenshot the queue takes a detached copy of its
+    // canvas's drawables (model::DetachedCanvas), and the render draws that from resources, which
+    // outlive the renders.
     static QFuture<void> render(std::vector<Template*> templates, model::RenderResources& resources,
                                 QThreadPool& pool = model::renderPool());
 };

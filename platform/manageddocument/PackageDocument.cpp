@@ -120,6 +120,10 @@ appkit::DocumentResult<> PackageDocument::saveInPlace(const QString& path, const
 {
     if (!QFileInfo(path).isDir())
         return appkit::documentFailure("The package “" + path + "” is no longer there.");
+    // The store is committed before the resources are written, each file atomically but not the two
+    // together: a process killed in between leaves the new store beside the old resources (Metadata with
+    // the AppVersion it had) and a stray ".Metadata.saving-*" file, which the next save removes. That is
+    // accepted: the store holds everything the user made, and the resources only say what wrote it.
     if (appkit::DocumentResult<> saved = saveContext(); !saved)
         return saved;
     return writeAdditionalContent(content, path, path);

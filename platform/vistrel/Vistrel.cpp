@@ -40,23 +40,41 @@ void main()
 }
 )";
 
-bool canMakeContext()
+OpenGLSupport findSupport()
 {
     // The offscreen platform can make a context through the display it finds, yet cannot show an OpenGL
     // widget: its windows have no surface to present to.
     if (QGuiApplication::platformName() == QLatin1String("offscreen"))
-        return false;
+        return OpenGLSupport::none;
     QOpenGLContext context;
     if (!context.create())
-        return false;
+        return OpenGLSupport::none;
     QOffscreenSurface surface;
     surface.setFormat(context.format());
     surface.create();
     if (!surface.isValid() || !context.makeCurrent(&surface))
-        return false;
-    const bool answers = context.functions()->glGetString(GL_VERSION) != nullptr;
+        return OpenGLSupport::none;
+    QOpenGLFunctions* functions = context.functions();
+    const auto* version = functions->glGetString(GL_VERSION);
+    const auto* renderer = functions->glGetString(GL_RENDERER);
+    const QString rendererName =
+        renderer ? QString::fromLatin1(reinterpret_cast<const char*>(renderer)) : QString();
     context.doneCurrent();
-    return answers;
+    if (!version)
+        return OpenGLSupport::none;
+    return Vistrel::isSoftwareRenderer(rendererName) ? OpenGLSupport::software : OpenGLSupport::hardware;
+}
+
+// The answer once found; read and written on the GUI thread only.
+std::optional<OpenGLSupport>& foundSupport()
+{
+    static std::optional<OpenGLSupport> found;
+    return found;
+}
+
+bool onGuiThread()
+{
+    return qGuiApp && QThread::currentThread() == qGuiApp->thread();
 }
 
 QRectF fitted(QSizeF size, const QRectF& bounds)
@@ -71,12 +89,32 @@ QRectF fitted(QSizeF size, const QRectF& bounds)
 
 } // namespace
 
-bool Vistrel::isSupported()
+OpenGLSupport Vistrel::support()
 {
-    if (!qGuiApp || QThread::currentThread() != qGuiApp->thread())
-        return false;
-    static const bool supported = canMakeContext();
-    return supported;
+    if (!onGuiThread())
+        return OpenGLSupport::none;
+    std::optional<OpenGLSupport>& found = foundSupport();
+    if (!found) {
+        found = findSupport();
+    }
+    return *found;
+}
+
+std::optional<OpenGLSupport> Vistrel::knownSupport()
+{
+    if (!onGuiThread())
+        return OpenGLSupport::none;
+    return foundSupport();
+}
+
+bool Vistrel::isSoftwareRenderer(const QString& renderer)
+{
+    // Mesa's rasterisers name themselves so ("llvmpipe (LLVM 15.0.6, 256 bits)", "softpipe", "Software
+    // Rasterizer"), as do others that draw on the processor.
+    static const char* const names[] = {"llvmpipe", "softpipe", "swrast", "software"};
+    return std::any_of(std::begin(names), std::end(names), [&renderer](const char* name) {
+        return renderer.contains(QLatin1String(name), Qt::CaseInsensitive);
+    });
 }
 
 Vistrel::Vistrel(const QRect& frame, QWidget* parent)

@@ -2,10 +2,12 @@
 
 #include "graphics/Color.h"
 #include "vistrel/FrameBuffer.h"
+#include "vistrel/OpenGLSupport.h"
 
 #include <QOpenGLFunctions>
 #include <QOpenGLWidget>
 #include <memory>
+#include <optional>
 
 class QOpenGLBuffer;
 class QOpenGLShaderProgram;
@@ -22,9 +24,16 @@ class Vistrel : public QOpenGLWidget, protected QOpenGLFunctions
     Q_OBJECT
 
 public:
-    // Whether this system can make an OpenGL context and make it current. The answer is found once per
-    // process, on the first call (from the GUI thread, once the application exists).
-    static bool isSupported();
+    // What OpenGL this system gives the view. The answer is found once per process, on the first call from
+    // the GUI thread once the application exists: that makes a context, which loads the OpenGL driver, tens
+    // of milliseconds or more. Other threads get none.
+    static OpenGLSupport support();
+    // The answer when it has been found already; never makes a context.
+    static std::optional<OpenGLSupport> knownSupport();
+    // Whether a context can be made at all, software or hardware.
+    static bool isSupported() { return support() != OpenGLSupport::none; }
+    // Whether a renderer's name (GL_RENDERER) is that of a software rasteriser.
+    static bool isSoftwareRenderer(const QString& renderer);
 
     // frame is the view's geometry in its parent's coordinates.
     explicit Vistrel(const QRect& frame, QWidget* parent = nullptr);

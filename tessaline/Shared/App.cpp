@@ -1,10 +1,10 @@
 #include "tessaline/Shared/App.h"
 
 #include "foundation/BundleInfo.h"
+#include "foundation/Diagnostics.h"
 
 #include <QFile>
 #include <QStandardPaths>
-#include <cstdio>
 #include <filesystem>
 #include <sys/utsname.h>
 #include <system_error>
@@ -66,10 +66,7 @@ QString distributionPrettyName()
 
 void reportSupportDirectoryError(const QString& reason)
 {
-    const QByteArray line = ("Error locating application support subdirectory: " + reason + "\n").toUtf8();
-    std::fflush(stdout);
-    std::fputs(line.constData(), stdout);
-    std::fflush(stdout);
+    foundation::printLine("Error locating application support subdirectory: " + reason);
 }
 
 } // namespace

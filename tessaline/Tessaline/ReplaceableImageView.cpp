@@ -1,5 +1,6 @@
 #include "tessaline/Tessaline/ReplaceableImageView.h"
 
+#include "appkit/core/StartingFolders.h"
 #include "appkit/widgets/FileErrorAlert.h"
 #include "appkit/widgets/ImageFileDrop.h"
 #include "appkit/widgets/OpenPanel.h"
@@ -11,6 +12,7 @@
 
 #include <QApplication>
 #include <QDragEnterEvent>
+#include <QFileInfo>
 #include <QFutureWatcher>
 #include <QMimeData>
 #include <QPainter>
@@ -78,6 +80,8 @@ void ReplaceableImageView::selectImage()
     panel->setAllowsMultipleSelection(false);
     panel->setCanCreateDirectories(false);
     panel->setAllowedFileTypes(appkit::ImageFileDrop::readableFileExtensions());
+    panel->setDirectory(appkit::StartingFolders::folderFor(QString::fromLatin1(chosenPicturesFolderKind),
+                                                           QStandardPaths::PicturesLocation));
     QPointer<ReplaceableImageView> self(this);
     panel->beginSheetModal(window(), [self, panel](appkit::OpenPanel::Response response) {
         if (!self || response != appkit::OpenPanel::Response::ok) {
@@ -85,6 +89,10 @@ void ReplaceableImageView::selectImage()
         }
         const QUrl url = panel->url();
         if (!url.isEmpty()) {
+            if (url.isLocalFile()) {
+                appkit::StartingFolders::remember(QString::fromLatin1(chosenPicturesFolderKind),
+                                                  QFileInfo(url.toLocalFile()).absolutePath());
+            }
             self->loadImageFile(url, false);
         }
     });

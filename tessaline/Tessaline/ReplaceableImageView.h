@@ -16,10 +16,10 @@ class QMimeData;
 namespace tessaline {
 
 // An image view whose picture the user replaces by dropping an image file on it or by double-clicking it
-// and choosing a file. Only files the image decoder registry reads are accepted, and only a picture that
-// was really read and decoded replaces the old one; then the delegate gets the file's bytes. When the
-// view's value is bound (bindValue), a new picture is written to the bound key path and comes back
-// through the binding.
+// and choosing a file (the chooser starts where the last picture chosen in it lay). Only files the image
+// decoder registry reads are accepted, and only a picture that was really read and decoded replaces the old
+// one; then the delegate gets the file's bytes. When the view's value is bound (bindValue), a new picture is
+// written to the bound key path and comes back through the binding.
 //
 // Files are read and decoded off the main thread (graphics::ImageFile::read), so that a large picture,
 // a pipe or a device never stops the window; the pointer shows the view busy until the picture arrives.
@@ -32,6 +32,10 @@ class TESSALINE_WIDGETS_EXPORT ReplaceableImageView : public QWidget
     Q_PROPERTY(graphics::Image image READ image WRITE setImage NOTIFY imageChanged)
 
 public:
+    // The kind of file (appkit::StartingFolders) whose folder the file chooser starts in: that of the
+    // picture last chosen in it, the first time the user's pictures folder.
+    static constexpr const char* chosenPicturesFolderKind = "ChosenPictures";
+
     explicit ReplaceableImageView(QWidget* parent = nullptr);
     ~ReplaceableImageView() override;
 

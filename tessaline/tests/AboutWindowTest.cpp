@@ -72,7 +72,7 @@ TEST(TessalineTest, AboutOpensCentredOverTheActiveWindowAndClosesWithEscapeOrCtr
     main.setGeometry(120, 90, 420, 300);
     main.show();
     main.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main, 30'000));
 
     AboutWindowController controller;
     controller.showWindow();
@@ -80,7 +80,7 @@ TEST(TessalineTest, AboutOpensCentredOverTheActiveWindowAndClosesWithEscapeOrCtr
     EXPECT_LE((window->frameGeometry().center() - main.frameGeometry().center()).manhattanLength(), 2);
     for (const QKeySequence& key : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
         controller.showWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window, 30'000));
         QTest::keySequence(window, key);
         EXPECT_FALSE(window->isVisible()) << key.toString().toStdString();
     }

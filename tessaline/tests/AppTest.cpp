@@ -1,5 +1,6 @@
 #include "tessaline/Shared/App.h"
 
+#include "CapturedDiagnostics.h"
 #include "foundation/BundleInfo.h"
 
 #include <QDir>
@@ -117,9 +118,9 @@ TEST(TessalineTest, AnUnusableDataDirectoryIsReportedAndGivesNoFolder)
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     const DataHome dataHome(blocker.fileName());
-    testing::internal::CaptureStdout();
+    testsupport::CapturedDiagnostics diagnostics;
     const auto folder = App::applicationSupportSubdirectory();
-    const std::string output = testing::internal::GetCapturedStdout();
+    const std::string output = diagnostics.take();
     EXPECT_FALSE(folder.has_value());
     EXPECT_EQ(output.rfind("Error locating application support subdirectory: ", 0), 0u) << output;
     EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1);

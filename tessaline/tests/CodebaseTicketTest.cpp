@@ -1,5 +1,7 @@
 #include "tessaline/Shared/CodebaseTicket.h"
 
+#include "PostedEvents.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -120,8 +122,8 @@ struct Outcome
     std::optional<CodebaseTicket::Error> error;
 };
 
-// Posts the ticket and runs the event loop until the callback has come (bounded), then a little longer
-// to see that it does not come twice.
+// Posts the ticket and runs the event loop until the callback has come (bounded), then until what was
+// posted by then has been handled, the post's own deletion among it, to see that it does not come twice.
 Outcome post(const CodebaseTicket& ticket, const tessaline::TransferLimits& limits = {})
 {
     Outcome outcome;
@@ -139,8 +141,7 @@ Outcome post(const CodebaseTicket& ticket, const tessaline::TransferLimits& limi
     QTimer::singleShot(20'000, &loop, &QEventLoop::quit);
     if (outcome.calls == 0)
         loop.exec();
-    QTimer::singleShot(50, &loop, &QEventLoop::quit);
-    loop.exec();
+    EXPECT_TRUE(testsupport::handleEventsPostedSoFar());
     return outcome;
 }
 

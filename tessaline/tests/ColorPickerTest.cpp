@@ -1,3 +1,4 @@
+#include "CapturedDiagnostics.h"
 #include "appkit/widgets/ColorPanel.h"
 #include "appkit/widgets/Popover.h"
 #include "tessaline/Shared/Binding.h"
@@ -146,7 +147,7 @@ TEST(TessalineTest, EscapeClosesTheColourPopoverWhereverItsFocusIs)
             target = focus;
         }
         QTest::keyClick(target, Qt::Key_Escape);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return popover.isNull() || !popover->isVisible(); }))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return popover.isNull() || !popover->isVisible(); }, 30'000))
             << "round " << round;
         // The panel is still the picker's, ready for the next press.
         EXPECT_TRUE(button.viewController()->view()->isAncestorOf(panel));
@@ -201,12 +202,12 @@ TEST(TessalineTest, ColorPickerSwatchIsARoundedRectangleInsideTheButton)
 
     QWidget other;
     image.fill(Qt::white);
-    testing::internal::CaptureStdout();
+    testsupport::CapturedDiagnostics diagnostics;
     {
         QPainter painter(&image);
         tessaline::ColorPickerButtonCell().drawInterior(painter, QRectF(0, 0, 40, 24), &other);
     }
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(diagnostics.take(),
               "Warning: ColorPickerButtonCell without ColorPickerButton as control view!\n");
     EXPECT_EQ(image.pixelColor(20, 12), QColor(Qt::white));
 }

@@ -1,12 +1,15 @@
 #include "tessaline/Tessaline/ReplaceableImageView.h"
 
+#include "CapturedDiagnostics.h"
 #include "appkit/widgets/OpenPanel.h"
 #include "tessaline/Tessaline/ReplaceableImageViewDelegate.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -150,17 +153,16 @@ TEST(TessalineTest, UnreadableOrWrongDropsKeepThePictureAndSayWhy)
     finishReading();
     recorder.received.clear();
 
-    testing::internal::CaptureStdout();
+    testsupport::CapturedDiagnostics diagnostics;
     EXPECT_TRUE(view.performDragOperation(drop({files.url("broken.png")}).get()));
     finishReading();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Warning: could not fetch image data!\n");
+    EXPECT_EQ(diagnostics.take(), "Warning: could not fetch image data!\n");
     EXPECT_EQ(takeAlert(view), std::pair(QStringLiteral("“broken.png” could not be opened."),
                                          QStringLiteral("The image could not be decoded.")));
 
-    testing::internal::CaptureStdout();
+    diagnostics.take();
     EXPECT_TRUE(view.performDragOperation(drop({files.url("missing.png")}).get()));
     finishReading();
-    testing::internal::GetCapturedStdout();
     EXPECT_EQ(takeAlert(view), std::pair(QStringLiteral("“missing.png” could not be opened."),
                                          QStringLiteral("No such file or directory")));
 
@@ -255,6 +257,52 @@ TEST(TessalineTest, ACancelledChoiceChangesNothingAndAnUndecodableOneSaysWhy)
                                            QStringLiteral("The image could not be decoded.")));
     EXPECT_TRUE(view->image().isEmpty());
     EXPECT_TRUE(recorder.received.isEmpty());
+}
+
+// The chooser starts in the user's pictures folder, then where the picture last chosen in it lay, whatever
+// folder the program works in.
+TEST(TessalineTest, TheChooserStartsInThePicturesFolderThenWhereThePictureLastChosenLay)
+{
+    const QTemporaryDir settings;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    QSettings().remove(QStringLiteral("StartingFolders"));
+    const QTemporaryDir home;
+    const QByteArray savedHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("Pictures")));
+    Files files;
+    QWidget window;
+    auto* view = new ReplaceableImageView(&window);
+    window.show();
+
+    const auto chooserStartsIn = [&](const char* chosen) {
+        QTest::mouseDClick(view, Qt::LeftButton);
+        // The events a test sends pass the sheet, which a user's second click would not reach.
+        QList<appkit::OpenPanel*> panels = window.findChildren<appkit::OpenPanel*>();
+        EXPECT_FALSE(panels.isEmpty());
+        if (panels.isEmpty()) {
+            return QString();
+        }
+        appkit::OpenPanel* panel = panels.takeFirst();
+        for (appkit::OpenPanel* other : panels) {
+            other->reject();
+        }
+        QString folder = panel->directory().absolutePath();
+        if (chosen) {
+            panel->selectFile(files.path(chosen));
+            static_cast<QDialog*>(panel)->accept();
+        } else {
+            QTest::keyClick(panel, Qt::Key_Escape);
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        finishReading();
+        return folder;
+    };
+    EXPECT_EQ(chooserStartsIn(nullptr), QDir(home.path()).filePath(QStringLiteral("Pictures")));
+    EXPECT_EQ(chooserStartsIn("good.png"), QDir(home.path()).filePath(QStringLiteral("Pictures")));
+    EXPECT_EQ(view->image().size(), (graphics::Size{3, 2}));
+    EXPECT_EQ(chooserStartsIn(nullptr), QDir(files.folder.path()).absolutePath());
+    qputenv("HOME", savedHome);
 }
 
 #include "ReplaceableImageViewTest.moc"

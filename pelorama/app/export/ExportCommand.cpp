@@ -1,9 +1,9 @@
 #include "app/export/ExportCommand.h"
 
 #include "app/export/ExportProgressPrinter.h"
-#include "document/DocumentPackage.h"
-#include "document/ExportJob.h"
-#include "document/ExportPlan.h"
+#include "document/export/ExportJob.h"
+#include "document/export/ExportPlan.h"
+#include "document/package/DocumentPackage.h"
 #include "model/entities/Screenshot.h"
 #include "model/rendering/RenderPool.h"
 #include "store/ManagedObjectContext.h"

@@ -2,7 +2,7 @@
 
 #include "app/export/AnimatableProgressIndicator.h"
 #include "app/export/ProgressIndicatorAnimation.h"
-#include "document/ExportJob.h"
+#include "document/export/ExportJob.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -8,7 +8,7 @@
 #include "app/languages/LanguageNames.h"
 #include "app/languages/RemoveLanguageDialog.h"
 #include "appkit/widgets/OpenPanel.h"
-#include "document/TranslationFiles.h"
+#include "document/translations/TranslationFiles.h"
 #include "model/attributes/LanguageCode.h"
 #include "model/languages/LanguageEditing.h"
 #include "store/ScopedUndoGroup.h"

@@ -1,6 +1,6 @@
 #include "app/list/ScreenshotListModel.h"
 
-#include "document/ScreenshotArrangement.h"
+#include "document/editing/ScreenshotArrangement.h"
 #include "foundation/Diagnostics.h"
 #include "foundation/KeyedArchiver.h"
 #include "foundation/KeyedUnarchiver.h"

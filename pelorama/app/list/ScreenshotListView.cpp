@@ -112,7 +112,8 @@ void ScreenshotListView::rowsDidChange(const QModelIndex& topLeft, const QModelI
 
 void ScreenshotListView::wantThumbnails()
 {
-    if (!m_model)
+    // Asked for again by the first paint.
+    if (!m_model || (!m_painted && isVisible()))
         return;
     // The rows on screen in order, then the others nearest first, alternating below and above.
     const int count = m_model->rowCount();
@@ -300,6 +301,10 @@ void ScreenshotListView::showEvent(QShowEvent* event)
 
 void ScreenshotListView::paintEvent(QPaintEvent* event)
 {
+    if (!m_painted) {
+        m_painted = true;
+        m_wantThumbnails.request();
+    }
     QListView::paintEvent(event);
     if (m_gapRow < 0 || !model())
         return;

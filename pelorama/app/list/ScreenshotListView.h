@@ -74,6 +74,9 @@ private:
     foundation::CoalescedPerform m_wantThumbnails;
     foundation::CoalescedPerform m_revealSelection;
     bool m_showingDocumentSelection = false;
+    // Whether the list has painted: until then a shown list's thumbnails wait, so that the window's first
+    // frame goes out before their renders take the processor.
+    bool m_painted = false;
     // A drag ran since the last press: the release that ended it has yet to come back.
     bool m_dragEnded = false;
     int m_gapRow = -1; // the gap a drop would go into, while a drag is over the list

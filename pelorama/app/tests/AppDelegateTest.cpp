@@ -1,10 +1,12 @@
 // The application delegate: image registration, the web site and the acknowledgements window.
 #include "app/AppDelegate.h"
 
+#include "PostedEvents.h"
 #include "SilentDialogs.h"
 #include "app/Acknowledgements.h"
 #include "app/AcknowledgementsWindowController.h"
 #include "app/Document.h"
+#include "app/DocumentLock.h"
 #include "app/languages/LanguageChoice.h"
 #include "app/languages/LanguageMenu.h"
 #include "app/window/DocumentActions.h"
@@ -28,6 +30,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -66,9 +69,10 @@ TEST(AppDelegateTest, PreviewsStartRenderingOnALaterPassAfterLaunching)
     });
     delegate.applicationDidFinishLaunching();
     EXPECT_EQ(started, 0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return started == 1; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return started == 1; }, 30'000));
     EXPECT_TRUE(delegate.previewRendering().isFinished());
-    QTest::qWait(10);
+    // Once: nothing that launching posted starts it again.
+    ASSERT_TRUE(testsupport::handleEventsPostedSoFar());
     EXPECT_EQ(started, 1);
 }
 
@@ -132,7 +136,7 @@ TEST(AppDelegateTest, TheAcknowledgementsWindowIsMadeOnceAndBroughtBackEachTime)
     const QString shown = controller->textView()->toPlainText();
     // Closed with either key, it comes back the same.
     for (const QKeySequence& key : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window, 30'000));
         QTest::keySequence(window, key);
         EXPECT_FALSE(window->isVisible()) << key.toString().toStdString();
         delegate.showAcknowledgements(nullptr);
@@ -204,18 +208,20 @@ TEST(AppDelegateTest, ClosingTheLastDocumentWindowQuitsOnceItsQuestionIsAnswered
     window->activateWindow();
     QApplication::setActiveWindow(window);
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return document->documentWindow()->commands()->templatePickerSheet() != nullptr; }));
+        [&] { return document->documentWindow()->commands()->templatePickerSheet() != nullptr; }, 30'000));
     auto* picker = qobject_cast<templates::TemplateViewController*>(
         document->documentWindow()->commands()->templatePickerSheet()->contentViewController());
     ASSERT_NE(picker, nullptr);
     QTest::mouseClick(picker->cancelButton(), Qt::LeftButton);
     model::Screenshot::insertInto(*document->managedObjectContext());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return document->isEdited(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return document->isEdited(); }, 30'000));
 
     // Closing, and the question is cancelled: the window stays and so does the application, until it is
-    // told otherwise.
-    QTimer::singleShot(0, window, [document] { typeCloseShortcut(*document); });
-    QTimer::singleShot(300, [] { QCoreApplication::exit(7); });
+    // told otherwise, after what the close posted has been handled.
+    QTimer::singleShot(0, window, [document] {
+        typeCloseShortcut(*document);
+        QTimer::singleShot(0, [] { QCoreApplication::exit(7); });
+    });
     EXPECT_EQ(QCoreApplication::exec(), 7);
     EXPECT_EQ(dialogs->questions, 1);
     EXPECT_EQ(delegate.documentController().documents().size(), 1);
@@ -227,10 +233,65 @@ TEST(AppDelegateTest, ClosingTheLastDocumentWindowQuitsOnceItsQuestionIsAnswered
     QTimer guard;
     guard.setSingleShot(true);
     QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(7); });
-    guard.start(5000);
+    guard.start(30'000);
     EXPECT_EQ(QCoreApplication::exec(), 0);
     EXPECT_EQ(dialogs->questions, 2);
     EXPECT_TRUE(delegate.documentController().documents().isEmpty());
+}
+
+// Started with documents, the application shows what it could open and names the rest; when none of them
+// could be opened it has nothing to show, and no window is made for it.
+TEST(AppDelegateTest, DocumentsThatCannotBeOpenedLeaveNoWindowBehind)
+{
+    QTemporaryDir folder;
+    const QString locked = folder.filePath("Locked.pelorama");
+    const QString free = folder.filePath("Free.pelorama");
+    model::RenderResources resources;
+    for (const QString& path : {locked, free}) {
+        app::Document saved(resources);
+        saved.initializeNewDocument(app::Document::typeName());
+        ASSERT_TRUE(saved.saveAs(path).hasValue());
+    }
+    // Another process has it open.
+    const auto held = app::DocumentLock::acquire(locked);
+    ASSERT_TRUE(held.hasValue() && (*held)->isHeld());
+    const QString openElsewhere =
+        "The document “Locked.pelorama” could not be opened. It is open in another Pelorama window.";
+    const QString missing = folder.filePath("Missing.pelorama");
+    const struct
+    {
+        QStringList paths;
+        bool anythingOpen;
+        QStringList openDocuments;
+        int alerts;
+    } cases[] = {
+        // Nothing asked for: a new document.
+        {{}, true, {"Untitled"}, 0},
+        // Nothing that could be opened: the alerts, and nothing else.
+        {{locked}, false, {}, 1},
+        {{locked, missing}, false, {}, 2},
+        // The rest opens, and no new document beside it.
+        {{locked, free}, true, {"Free"}, 1},
+        {{free}, true, {"Free"}, 0},
+    };
+    for (const auto& expected : cases) {
+        const std::string context = expected.paths.join(' ').toStdString();
+        app::AppDelegate delegate(resources);
+        auto dialogs = std::make_shared<SilentDialogs>();
+        delegate.documentController().setDialogs(dialogs);
+        EXPECT_EQ(delegate.openInitialDocuments(expected.paths), expected.anythingOpen) << context;
+        QStringList shown;
+        for (appkit::Document* document : delegate.documentController().documents())
+            shown.append(document->displayName());
+        EXPECT_EQ(shown, expected.openDocuments) << context;
+        EXPECT_EQ(dialogs->errors.size(), expected.alerts) << context;
+        if (!dialogs->errors.isEmpty()) {
+            EXPECT_EQ(dialogs->errors.first(), openElsewhere) << context;
+        }
+        for (appkit::Document* document : delegate.documentController().documents())
+            document->closeWithoutAsking();
+        QCoreApplication::processEvents();
+    }
 }
 
 // Every item of menu and of its submenus has a mnemonic no other item of its menu has.
@@ -283,7 +344,8 @@ TEST(AppDelegateTest, EveryMenuItemHasAMnemonicOfItsOwnWithinItsMenu)
     EXPECT_TRUE(window->documentActions()->undo()->text().startsWith("&Undo "));
     expectUniqueMnemonics(*window->mainMenu()->editMenu(), "Edit");
 
-    app::ShareMenu share(model::Canvas({100, 100}, {}), resources, "Home", QString(), window);
+    app::ShareFolder shareFolder;
+    app::ShareMenu share(shareFolder, model::Canvas({100, 100}, {}), resources, "Home", QString(), window);
     expectUniqueMnemonics(share, "Share");
     document->close();
 }

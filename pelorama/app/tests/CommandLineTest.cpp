@@ -4,9 +4,9 @@
 
 #include "FolderContents.h"
 #include "app/DocumentLock.h"
-#include "document/DocumentPackage.h"
-#include "document/ExportJob.h"
-#include "document/ExportPlan.h"
+#include "document/export/ExportJob.h"
+#include "document/export/ExportPlan.h"
+#include "document/package/DocumentPackage.h"
 #include "model/attributes/LanguageCode.h"
 #include "model/entities/DrawableMapping.h"
 #include "model/entities/Screenshot.h"
@@ -25,6 +25,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <optional>
 #include <sys/resource.h>
@@ -40,9 +41,13 @@ struct Outcome
     QString err;
 };
 
-// The built program, started with no display named, in a session that has its runtime directory (else Qt
-// warns of it on every start), and allowed at most openFiles open files when given.
-Outcome runProgram(const QStringList& arguments, std::optional<rlim_t> openFiles = std::nullopt)
+using Environment = QList<std::pair<QString, QString>>;
+
+// The built program, started with no display named (but those in environment), in a session that has its
+// runtime directory (else Qt warns of it on every start), and allowed at most openFiles open files when
+// given.
+Outcome runProgram(const QStringList& arguments, std::optional<rlim_t> openFiles = std::nullopt,
+                   const Environment& variables = {})
 {
     QProcess process;
     if (openFiles) {
@@ -56,6 +61,8 @@ Outcome runProgram(const QStringList& arguments, std::optional<rlim_t> openFiles
         environment.remove(QString::fromLatin1(name));
     const QTemporaryDir runtime;
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    for (const auto& [name, value] : variables)
+        environment.insert(name, value);
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral(PELORAMA_EXECUTABLE), arguments);
     EXPECT_TRUE(process.waitForFinished(90'000)) << arguments.join(' ').toStdString();
@@ -130,12 +137,15 @@ TEST(CommandLineOptionsTest, HelpVersionAndWhatMakesNoSense)
 {
     const QString noDisplay =
         "pelorama: The windows need a display (DISPLAY or WAYLAND_DISPLAY); --export works without one.\n";
+    const QString noPlatform =
+        "pelorama: Qt could not start the platform named by -platform or QT_QPA_PLATFORM.";
     const struct
     {
         QStringList arguments;
         int exitCode;
         QString out;
         QString err;
+        Environment environment = {};
     } cases[] = {
         {{"--help"}, 0, "Usage: pelorama [DOCUMENT.pelorama ...]\n", ""},
         {{"-h", "Any.pelorama"}, 0, "  --screenshot <name>", ""},
@@ -161,9 +171,34 @@ TEST(CommandLineOptionsTest, HelpVersionAndWhatMakesNoSense)
         {{}, 2, "", noDisplay},
         {{"--", "-platform", "xcb", "Doc.pelorama"}, 2, "", noDisplay},
         {{"--", "--version"}, 2, "", noDisplay},
+        // Qt's options that take a value, without it; what follows one of ours is its value, never Qt's.
+        {{"--export", "out", "Doc.pelorama", "-platform"},
+         2,
+         "",
+         "pelorama: Missing value after '-platform'.\n"},
+        {{"-platform", ""}, 2, "", "pelorama: Missing value after '-platform'.\n"},
+        {{"--platform", "--export", "out", "Doc.pelorama"},
+         2,
+         "",
+         "pelorama: Missing value after '--platform'.\n"},
+        {{"Doc.pelorama", "-session"}, 2, "", "pelorama: Missing value after '-session'.\n"},
+        {{"-style", "fusion", "-qwindowtitle"}, 2, "", "pelorama: Missing value after '-qwindowtitle'.\n"},
+        {{"--screenshot", "-platform", "Doc.pelorama"}, 2, "", "pelorama: --screenshot needs --export.\n"},
+        {{"--export", "out", "--language", "-platform", "Doc.pelorama"},
+         2,
+         "",
+         "pelorama: “-platform” is not a language code.\n"},
+        // A platform Qt cannot start is named in one line.
+        {{"-platform", "Doc.pelorama"}, 2, "", noPlatform},
+        {{"--version"}, 2, "", noPlatform, {{"QT_QPA_PLATFORM", "nothing"}}},
+        // A display that nobody serves is no display; what needs none still works.
+        {{"--help", "-platform", "xcb"}, 0, "Usage: pelorama [DOCUMENT.pelorama ...]\n", ""},
+        {{}, 2, "", noDisplay, {{"DISPLAY", ":187"}}},
+        {{"Doc.pelorama"}, 2, "", noDisplay, {{"DISPLAY", ":187"}, {"QT_QPA_PLATFORM", "xcb"}}},
+        {{"--version"}, 0, "Pelorama ", "", {{"DISPLAY", ":187"}}},
     };
     for (const auto& expected : cases) {
-        const Outcome run = runProgram(expected.arguments);
+        const Outcome run = runProgram(expected.arguments, std::nullopt, expected.environment);
         const std::string context = expected.arguments.join(' ').toStdString();
         EXPECT_EQ(run.exitCode, expected.exitCode) << context;
         if (expected.out.isEmpty())
@@ -477,4 +512,43 @@ TEST_F(CommandLineTest, ADocumentOpenInAWindowIsExported)
     const Outcome run = runProgram({"--export", out.path(), m_package});
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(filesIn(out.path()), (QStringList{"Detail.png", "Home.png", "Settings-Night.png"}));
+}
+
+// A Pelorama process that has the document open in its window keeps it shut to others while it lives;
+// killed, it leaves its lock file behind, which the next opener takes over.
+TEST_F(CommandLineTest, OnlyALiveProcessKeepsADocumentShut)
+{
+    const QTemporaryDir runtime;
+    const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    QProcess holder;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+        environment.remove(QString::fromLatin1(name));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    holder.setProcessEnvironment(environment);
+    holder.start(QStringLiteral(PELORAMA_EXECUTABLE), {m_package});
+    ASSERT_TRUE(holder.waitForStarted());
+    const QString lockPath = app::DocumentLock::lockFilePath(m_package);
+    const QByteArray process = QByteArray::number(holder.processId());
+    // Held once the lock file names the holder.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bytesOf(lockPath).startsWith(process + '\n'); }, 60'000));
+    const auto refused = app::DocumentLock::acquire(m_package);
+    ASSERT_FALSE(refused.hasValue());
+    EXPECT_EQ(refused.error(), "It is open in another Pelorama window.");
+
+    holder.kill();
+    EXPECT_TRUE(holder.waitForFinished(60'000));
+    testing::internal::CaptureStdout();
+    const auto taken = app::DocumentLock::acquire(m_package);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(taken.hasValue());
+    EXPECT_TRUE((*taken)->isHeld());
+    EXPECT_NE(printed.find("was left by process " + process.toStdString() + ", which holds it no more"),
+              std::string::npos)
+        << printed;
+    if (savedRuntime.isEmpty())
+        qunsetenv("XDG_RUNTIME_DIR");
+    else
+        qputenv("XDG_RUNTIME_DIR", savedRuntime);
 }

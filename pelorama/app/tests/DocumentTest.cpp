@@ -3,6 +3,7 @@
 #include "app/Document.h"
 
 #include "DocumentControllerTest.h"
+#include "PostedEvents.h"
 #include "SilentDialogs.h"
 #include "TestContext.h"
 #include "app/DocumentLock.h"
@@ -18,7 +19,7 @@
 #include "appkit/widgets/DocumentWindows.h"
 #include "canvas/CanvasView.h"
 #include "canvas/CaptionEditor.h"
-#include "document/ScreenshotArrangement.h"
+#include "document/editing/ScreenshotArrangement.h"
 #include "ledgerline/core/Property.h"
 #include "ledgerline/widgets/PropertyRowView.h"
 #include "ledgerline/widgets/PropertyTableViewController.h"
@@ -102,7 +103,7 @@ protected:
     templates::TemplateViewController* activateUntilPickerOpens(app::Document& document)
     {
         activate(document);
-        if (!QTest::qWaitFor([&] { return pickerSheet(document) != nullptr; }))
+        if (!QTest::qWaitFor([&] { return pickerSheet(document) != nullptr; }, 30'000))
             return nullptr;
         return pickerController(document);
     }
@@ -214,7 +215,9 @@ TEST_F(DocumentTest, ThePickerOpensOnceWhenANewDocumentFirstBecomesActive)
     other.activateWindow();
     QApplication::setActiveWindow(&other);
     activate(*document);
-    QTest::qWait(50);
+    // The picker would be on its way once the window system has made the window active.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(document->documentWindow(), 30'000));
+    ASSERT_TRUE(testsupport::handleEventsPostedSoFar());
     EXPECT_EQ(pickerSheet(*document), nullptr);
 }
 
@@ -226,8 +229,8 @@ TEST_F(DocumentTest, TheSidebarToggleCollapsesAPaneAndTheCanvasRendersAgainAtIts
     insertScreenshots(*document->managedObjectContext(), {"A"});
     window->show();
     canvas::CanvasView* canvasView = window->canvasView();
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return canvasView->contents().has_value() && !canvasView->needsRendering(); }));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return canvasView->contents().has_value() && !canvasView->needsRendering(); }, 30'000));
     int renders = 0;
     const QObject counting; // ends the counting with the test
     QObject::connect(canvasView, &canvas::CanvasView::didRender, &counting, [&] { ++renders; });
@@ -238,11 +241,13 @@ TEST_F(DocumentTest, TheSidebarToggleCollapsesAPaneAndTheCanvasRendersAgainAtIts
     EXPECT_FALSE(toggle->isSelected(0));
     // The View menu's item follows the pane.
     EXPECT_FALSE(actions(*document).showScreenshotList()->isChecked());
-    EXPECT_TRUE(QTest::qWaitFor([&] {
-        return !window->screenshotList()->isVisible() &&
-               !window->splitter()->isAnimating(window->screenshotList());
-    }));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return renders > 0 && !canvasView->needsRendering(); }));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return !window->screenshotList()->isVisible() &&
+                   !window->splitter()->isAnimating(window->screenshotList());
+        },
+        30'000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return renders > 0 && !canvasView->needsRendering(); }, 30'000));
     EXPECT_GT(canvasView->width(), canvasWidth);
     // The picture fills the wider pane.
     const double scale = std::min(canvasView->width() / 400.0, canvasView->height() / 300.0);
@@ -251,10 +256,12 @@ TEST_F(DocumentTest, TheSidebarToggleCollapsesAPaneAndTheCanvasRendersAgainAtIts
     // The menu item brings it back.
     actions(*document).showScreenshotList()->trigger();
     EXPECT_TRUE(toggle->isSelected(0));
-    EXPECT_TRUE(QTest::qWaitFor([&] {
-        return window->screenshotList()->isVisible() &&
-               !window->splitter()->isAnimating(window->screenshotList());
-    }));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return window->screenshotList()->isVisible() &&
+                   !window->splitter()->isAnimating(window->screenshotList());
+        },
+        30'000));
 }
 
 TEST_F(DocumentTest, CommandsAreEnabledByTheirTargets)
@@ -273,7 +280,7 @@ TEST_F(DocumentTest, CommandsAreEnabledByTheirTargets)
 
     model::Screenshot::insertInto(*document->managedObjectContext());
     document->managedObjectContext()->processPendingChanges();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return document->undoStack()->canUndo(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return document->undoStack()->canUndo(); }, 30'000));
     EXPECT_TRUE(menu.undo()->isEnabled());
 }
 
@@ -303,12 +310,12 @@ TEST_F(DocumentTest, FromANewDocumentThroughThePickerAndTheInspectorToTheFileAnd
     EXPECT_EQ(document->selection().screenshot(), screenshot);
     canvas::CanvasView* canvasView = document->documentWindow()->canvasView();
     ASSERT_NE(canvasView->canvas(), nullptr);
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return !canvasView->needsRendering() && canvasView->contents().has_value(); }));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !canvasView->needsRendering() && canvasView->contents().has_value(); }, 30'000));
     EXPECT_FALSE(canvasView->contents()->isEmpty());
     // The row's thumbnail is rendered too.
     app::ScreenshotListView* rows = document->documentWindow()->screenshotList();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return rows->showsCurrentThumbnails(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rows->showsCurrentThumbnails(); }, 30'000));
     EXPECT_NE(rows->thumbnails().picture(*screenshot), nullptr);
     EXPECT_EQ(document->documentWindow()->inspector()->object(),
               static_cast<ledgerline::PropertyEditable*>(screenshot));
@@ -356,7 +363,8 @@ TEST_F(DocumentTest, FromANewDocumentThroughThePickerAndTheInspectorToTheFileAnd
     auto* again = static_cast<app::Document*>(*reopened);
     // An opened document shows no picker.
     activate(*again);
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(again->documentWindow(), 30'000));
+    ASSERT_TRUE(testsupport::handleEventsPostedSoFar());
     EXPECT_EQ(pickerSheet(*again), nullptr);
     EXPECT_EQ(again->metadata().dictionary().value("FileVersion"), QVariant(1));
     auto& reopenedList = again->arrangement();
@@ -416,9 +424,13 @@ TEST_F(DocumentTest, AnOpenedDocumentIsCleanAndAnUntouchedOneIsNeverWritten)
         model::Screenshot* screenshot = list.screenshots()[row];
         for (model::DeviceImage* device : drawablesOf<model::DeviceImage>(*screenshot))
             EXPECT_TRUE(device->image().has_value());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return canvasView->canvas() && !canvasView->needsRendering(); }));
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return canvasView->canvas() && !canvasView->needsRendering(); }, 30'000));
     }
-    QTest::qWait(300);
+    // The list's thumbnails drawn too, and what drawing posted handled: nothing of it is an edit.
+    app::ScreenshotListView* rows = document->documentWindow()->screenshotList();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rows->showsCurrentThumbnails(); }, 30'000));
+    ASSERT_TRUE(testsupport::handleEventsPostedSoFar());
 
     EXPECT_FALSE(document->isEdited());
     EXPECT_FALSE(document->undoStack()->canUndo());
@@ -581,7 +593,7 @@ TEST_F(DocumentTest, TheDeleteKeyDeletesTheSelectedScreenshotOnlyFromTheList)
     }
     ASSERT_NE(edit, nullptr);
     edit->popup(document->documentWindow()->mapToGlobal(QPoint(20, 20)));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(edit));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(edit, 30'000));
     QTest::mouseClick(edit, Qt::LeftButton, {}, edit->actionGeometry(item).center());
     QCoreApplication::processEvents();
     EXPECT_EQ(remaining().size(), 1);

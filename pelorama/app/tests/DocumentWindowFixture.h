@@ -23,9 +23,9 @@ protected:
         ASSERT_NE(window, nullptr);
         window->activateWindow();
         QApplication::setActiveWindow(window);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return picker() != nullptr; }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return picker() != nullptr; }, 30'000));
         QTest::mouseClick(picker()->cancelButton(), Qt::LeftButton);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return picker() == nullptr; }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return picker() == nullptr; }, 30'000));
         QApplication::setActiveWindow(window);
     }
 

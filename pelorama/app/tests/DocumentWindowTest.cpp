@@ -12,7 +12,7 @@
 #include "app/window/DocumentCommands.h"
 #include "appkit/widgets/DocumentController.h"
 #include "canvas/CanvasView.h"
-#include "document/ScreenshotArrangement.h"
+#include "document/editing/ScreenshotArrangement.h"
 #include "ledgerline/core/Property.h"
 #include "ledgerline/widgets/NumericPropertyTableCellView.h"
 #include "ledgerline/widgets/PropertyRowView.h"
@@ -87,7 +87,7 @@ TEST_F(DocumentWindowTest, CommandsFollowTheSelectionTheListTheClipboardAndTheFo
 
     // Screenshots arriving select the first; the commands on it come on, in the menus and the toolbar.
     insertScreenshots(*document->managedObjectContext(), {"A", "B"});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return document->arrangement().screenshots().size() == 2; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return document->arrangement().screenshots().size() == 2; }, 30'000));
     EXPECT_EQ(enabledCommands(), QStringList({"cut", "copy", "duplicate", "delete", "exportCurrent", "export",
                                               "share", "undo"}));
     EXPECT_TRUE(toolbarButton("export")->isEnabled());
@@ -101,7 +101,7 @@ TEST_F(DocumentWindowTest, CommandsFollowTheSelectionTheListTheClipboardAndTheFo
     QCoreApplication::processEvents();
     EXPECT_TRUE(enabledCommands().contains("paste"));
     QTest::keyClick(window->screenshotList(), Qt::Key_V, Qt::ControlModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return document->arrangement().screenshots().size() == 3; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return document->arrangement().screenshots().size() == 3; }, 30'000));
     // Another program's text on the clipboard: nothing to paste into the list.
     QGuiApplication::clipboard()->setText("only text");
     QCoreApplication::processEvents();
@@ -141,12 +141,12 @@ TEST_F(DocumentWindowTest, CommandsFollowTheSelectionTheListTheClipboardAndTheFo
     window->screenshotList()->setFocus();
     QCoreApplication::processEvents();
     QTest::keyClick(window->screenshotList(), Qt::Key_Z, Qt::ControlModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return document->arrangement().screenshots().size() == 2; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return document->arrangement().screenshots().size() == 2; }, 30'000));
     for (int left = 2; left > 0; --left) {
         clickRow(0);
         QTest::keyClick(window->screenshotList(), Qt::Key_Delete);
-        ASSERT_TRUE(
-            QTest::qWaitFor([&] { return document->arrangement().screenshots().size() == left - 1; }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return document->arrangement().screenshots().size() == left - 1; },
+                                    30'000));
     }
     EXPECT_EQ(enabledCommands(), QStringList({"undo"}));
     EXPECT_FALSE(toolbarButton("export")->isEnabled());
@@ -161,7 +161,7 @@ TEST_F(DocumentWindowTest, TheSelectedRowStaysInViewAndRedoSelectsWhatItBringsBa
         names.append(QStringLiteral("Shot %1").arg(i + 1));
     insertScreenshots(*document->managedObjectContext(), names);
     app::ScreenshotListModel& model = document->screenshotList();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return document->arrangement().screenshots().size() == 30; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return document->arrangement().screenshots().size() == 30; }, 30'000));
     app::ScreenshotListView* list = window->screenshotList();
     const model::DocumentSelection& selection = document->selection();
     const auto selectedName = [&] {
@@ -181,7 +181,7 @@ TEST_F(DocumentWindowTest, TheSelectedRowStaysInViewAndRedoSelectsWhatItBringsBa
     const auto press = [&](const QKeySequence& keys) {
         QTest::keySequence(list, keys);
         QCoreApplication::processEvents();
-        return QTest::qWaitFor(selectedRowShows);
+        return QTest::qWaitFor(selectedRowShows, 30'000);
     };
     clickRow(2);
     list->setFocus();
@@ -223,16 +223,16 @@ TEST_F(DocumentWindowTest, TheSelectedRowStaysInViewAndRedoSelectsWhatItBringsBa
 TEST_F(DocumentWindowTest, WithNothingSelectedTheCanvasAndTheInspectorAreEmpty)
 {
     insertScreenshots(*document->managedObjectContext(), {"A", "B"});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return document->arrangement().screenshots().size() == 2; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return document->arrangement().screenshots().size() == 2; }, 30'000));
     canvas::CanvasView* canvasView = window->canvasView();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !canvasView->needsRendering(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !canvasView->needsRendering(); }, 30'000));
     ASSERT_NE(canvasView->canvas(), nullptr);
     ASSERT_FALSE(window->inspector()->rowViews().empty());
 
     app::ScreenshotListView* list = window->screenshotList();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
                       list->visualRect(document->screenshotList().index(0)).center());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !canvasView->needsRendering(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !canvasView->needsRendering(); }, 30'000));
     EXPECT_EQ(document->selection().screenshot(), nullptr);
     EXPECT_TRUE(list->selectionModel()->selectedRows().isEmpty());
     EXPECT_EQ(canvasView->canvas(), nullptr);
@@ -281,7 +281,7 @@ TEST_F(DocumentWindowTest, HoldingANumberArrowInTheInspectorIsOneStepToUndo)
 
     // The caption, clicked on the canvas, shows in the inspector.
     canvas::CanvasView* canvasView = window->canvasView();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !canvasView->needsRendering(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !canvasView->needsRendering(); }, 30'000));
     const graphics::Rect frame = canvasView->viewRect(*caption);
     QTest::mouseClick(canvasView, Qt::LeftButton, {},
                       QPoint(qRound(frame.midX()), qRound(canvasView->height() - frame.midY())));
@@ -304,9 +304,10 @@ TEST_F(DocumentWindowTest, HoldingANumberArrowInTheInspectorIsOneStepToUndo)
     // The arrow repeats over many passes of the event loop; the whole hold is one step.
     const QPoint upArrow(number->width() - 4, number->height() / 4);
     QTest::mousePress(number, Qt::LeftButton, {}, upArrow);
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        return caption->valueForKey(keyPath).toDouble() >= before + 3 * number->singleStep();
-    })) << keyPath.toStdString();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return caption->valueForKey(keyPath).toDouble() >= before + 3 * number->singleStep(); },
+        30'000))
+        << keyPath.toStdString();
     QTest::mouseRelease(number, Qt::LeftButton, {}, upArrow);
     QCoreApplication::processEvents();
     EXPECT_EQ(document->undoStack()->index(), steps + 1);

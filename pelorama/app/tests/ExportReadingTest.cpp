@@ -1,7 +1,7 @@
 // What the program reads when it exports from the command line: documents reached through linked
 // folders, and packages that stay byte for byte as they were, also when a cut-short save left a journal.
 #include "FolderContents.h"
-#include "document/DocumentPackage.h"
+#include "document/package/DocumentPackage.h"
 #include "model/entities/Screenshot.h"
 
 #include <QFile>

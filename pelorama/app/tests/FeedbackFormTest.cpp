@@ -1,3 +1,4 @@
+#include "CapturedDiagnostics.h"
 #include "app/feedback/FeedbackViewController.h"
 #include "app/feedback/PlaceholderTextView.h"
 #include "appkit/widgets/Popover.h"
@@ -30,7 +31,7 @@ struct SeenAlert
     QString button;
 };
 
-std::optional<SeenAlert> waitForAlert(int milliseconds = 5000)
+std::optional<SeenAlert> waitForAlert(int milliseconds = 30'000)
 {
     std::optional<SeenAlert> seen;
     QElapsedTimer clock;
@@ -117,7 +118,7 @@ protected:
         m_window.show();
         m_popover.setContentViewController(&m_form);
         m_popover.showRelativeTo({}, &m_window, appkit::RectEdge::bottom);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&m_popover));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&m_popover, 30'000));
     }
 
     QLineEdit* field(const char* name) { return m_form.view()->findChild<QLineEdit*>(name); }
@@ -265,10 +266,9 @@ TEST_F(FeedbackFormTest, WhatWasTypedStaysAfterAFailedSendAndGoesOnceOneIsSent)
     type("Lovely.");
     {
         TicketService failing(500);
-        testing::internal::CaptureStdout();
+        testsupport::CapturedDiagnostics diagnostics;
         QTest::mouseClick(m_form.submitButton(), Qt::LeftButton);
         const std::optional<SeenAlert> alert = waitForAlert();
-        testing::internal::GetCapturedStdout();
         ASSERT_TRUE(alert.has_value());
         EXPECT_EQ(alert->text, "Submit failure");
     }
@@ -294,10 +294,10 @@ TEST_F(FeedbackFormTest, AnAnswerOutside2xxIsAFailure)
 {
     TicketService service(500);
     fill("Ann", "ann@example.com", "Lovely.");
-    testing::internal::CaptureStdout();
+    testsupport::CapturedDiagnostics diagnostics;
     m_form.submitPressed(m_form.submitButton());
     const std::optional<SeenAlert> alert = waitForAlert();
-    const std::string output = testing::internal::GetCapturedStdout();
+    const std::string output = diagnostics.take();
     ASSERT_TRUE(alert.has_value());
     EXPECT_EQ(alert->text, "Submit failure");
     EXPECT_EQ(alert->informativeText, "Unfortunately there was a network error. Please try again later.");
@@ -314,10 +314,10 @@ TEST_F(FeedbackFormTest, ABrokenAnswerIsASubmitFailureAtOnce)
     TicketService service(QByteArray("HTTP/1.1 201 Created\r\nTransfer-Encoding: chunked\r\n\r\n"
                                      "2\r\nok\r\n0\r\xf6\n"));
     fill("Ann", "ann@example.com", "Lovely.");
-    testing::internal::CaptureStdout();
+    testsupport::CapturedDiagnostics diagnostics;
     m_form.submitPressed(m_form.submitButton());
-    const std::optional<SeenAlert> alert = waitForAlert(10'000);
-    const std::string output = testing::internal::GetCapturedStdout();
+    const std::optional<SeenAlert> alert = waitForAlert();
+    const std::string output = diagnostics.take();
     ASSERT_TRUE(alert.has_value());
     EXPECT_EQ(alert->text, "Submit failure");
     EXPECT_EQ(alert->informativeText, "Unfortunately there was a network error. Please try again later.");

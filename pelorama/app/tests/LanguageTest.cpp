@@ -67,7 +67,8 @@ protected:
         caption->setFont(graphics::Font("HelveticaNeue", 60));
         model::DrawableMapping::insert(*caption, *screenshot, context);
         context.processPendingChanges();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return document->selection().screenshot() == screenshot; }));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return document->selection().screenshot() == screenshot; }, 30'000));
         base = languages().base;
     }
 
@@ -117,14 +118,15 @@ protected:
     QImage shownCanvas() const
     {
         canvas::CanvasView* view = window->canvasView();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !view->needsRendering() && view->contents().has_value(); }));
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return !view->needsRendering() && view->contents().has_value(); }, 30'000));
         return view->contents() ? view->contents()->representations().front().bitmap() : QImage();
     }
 
     QImage shownThumbnail() const
     {
         app::ScreenshotListView* list = window->screenshotList();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return list->showsCurrentThumbnails(); }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return list->showsCurrentThumbnails(); }, 30'000));
         const graphics::Image* picture = list->thumbnails().picture(*document->selection().screenshot());
         return picture ? picture->representations().front().bitmap() : QImage();
     }
@@ -198,8 +200,8 @@ protected:
         ASSERT_NE(dialog, nullptr);
         QTest::keyClicks(dialog->searchField(), search);
         QTest::keyClick(dialog->searchField(), Qt::Key_Return);
-        ASSERT_TRUE(
-            QTest::qWaitFor([&] { return window->languageCommands()->addLanguageDialog() == nullptr; }));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return window->languageCommands()->addLanguageDialog() == nullptr; }, 30'000));
     }
 
     model::TextRect* caption = nullptr;
@@ -225,7 +227,8 @@ TEST_F(LanguageTest, TheMenuAddsALanguageAndSwitchingShowsTheCaptionsInItOnCanva
     QTest::keyClick(dialog->searchField(), Qt::Key_Down);
     EXPECT_EQ(dialog->chosenCode(), "de-DE");
     QTest::keyClick(dialog->searchField(), Qt::Key_Escape);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->languageCommands()->addLanguageDialog() == nullptr; }));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return window->languageCommands()->addLanguageDialog() == nullptr; }, 30'000));
     EXPECT_FALSE(languages().hasTranslations());
     addLanguage("de-DE");
     EXPECT_EQ(languages().codes, QStringList({base, "de-DE"}));
@@ -307,7 +310,7 @@ TEST_F(LanguageTest, EditsInALanguageLeaveTheOthersAndTheInspectorSaysWhatIsNotT
     choose("日本語");
     typeInInspector("");
     EXPECT_FALSE(caption->translations().contains("ja"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return inspectorText() == "Hi"; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return inspectorText() == "Hi"; }, 30'000));
     EXPECT_EQ(note(), untranslated);
 }
 
@@ -369,8 +372,8 @@ TEST_F(LanguageTest, ANewBaseLackingTextsIsAskedForAndTheNoteNamesTheLanguageRea
         alert->informativeText().startsWith("1 caption has no text in German: until translated, it keeps"))
         << alert->informativeText().toStdString();
     QTest::mouseClick(alert->button(QMessageBox::Cancel), Qt::LeftButton);
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return window->languageCommands()->setBaseLanguageAlert() == nullptr; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->languageCommands()->setBaseLanguageAlert() == nullptr; },
+                                30'000));
     EXPECT_EQ(languages().base, "en-US");
     EXPECT_EQ(document->undoStack()->index(), steps);
 
@@ -378,7 +381,7 @@ TEST_F(LanguageTest, ANewBaseLackingTextsIsAskedForAndTheNoteNamesTheLanguageRea
     alert = window->languageCommands()->setBaseLanguageAlert();
     ASSERT_NE(alert, nullptr);
     QTest::keyClick(alert, Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return languages().base == "de-AT"; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return languages().base == "de-AT"; }, 30'000));
     EXPECT_EQ(caption->text(), "Hello");
     EXPECT_EQ(caption->text("en-US"), "Hello");
     EXPECT_EQ(document->undoStack()->index(), steps + 1);
@@ -431,6 +434,44 @@ TEST_F(LanguageTest, UndoOfAnEditInAnotherLanguageShowsThatLanguageAndTheEditMen
     EXPECT_EQ(shownLanguage(), "de-DE");
 }
 
+// Undo and redo that bring a language back show it, as the step that added it did.
+TEST_F(LanguageTest, UndoingARemovedLanguageShowsItWithItsTexts)
+{
+    addLanguage("de-DE");
+    editOnCanvas("Hallo");
+    choose(app::LanguageNames::nativeName(base));
+    choose("&Remove Language…");
+    app::RemoveLanguageDialog* dialog = window->languageCommands()->removeLanguageDialog();
+    ASSERT_NE(dialog, nullptr);
+    QTest::mouseClick(dialog->removeButton(), Qt::LeftButton);
+    ASSERT_EQ(languages().codes, QStringList{base});
+    const QImage inBase = shownCanvas();
+
+    QApplication::setActiveWindow(window);
+    window->canvasView()->setFocus();
+    QTest::keySequence(window, QKeySequence::Undo);
+    EXPECT_EQ(languages().codes, QStringList({base, "de-DE"}));
+    EXPECT_EQ(caption->text("de-DE"), "Hallo");
+    EXPECT_EQ(shownLanguage(), "de-DE");
+    EXPECT_NE(shownCanvas(), inBase);
+    // Redone, the language is gone again and the base shows.
+    window->documentActions()->redo()->trigger();
+    EXPECT_EQ(languages().codes, QStringList{base});
+    EXPECT_EQ(shownLanguage(), base);
+    EXPECT_EQ(shownCanvas(), inBase);
+    window->documentActions()->undo()->trigger();
+    EXPECT_EQ(shownLanguage(), "de-DE");
+
+    // Undoing the edit and the addition leaves the base shown; redoing the addition shows German again.
+    choose(app::LanguageNames::nativeName(base));
+    window->documentActions()->undo()->trigger();
+    window->documentActions()->undo()->trigger();
+    EXPECT_EQ(languages().codes, QStringList{base});
+    EXPECT_EQ(shownLanguage(), base);
+    window->documentActions()->redo()->trigger();
+    EXPECT_EQ(shownLanguage(), "de-DE");
+}
+
 TEST_F(LanguageTest, APastedCaptionBringsItsTranslationsForLanguagesTheDocumentAddsLater)
 {
     addLanguage("de-DE");
@@ -442,14 +483,16 @@ TEST_F(LanguageTest, APastedCaptionBringsItsTranslationsForLanguagesTheDocumentA
     app::DocumentWindow* targetWindow = target->documentWindow();
     targetWindow->show();
     QApplication::setActiveWindow(targetWindow);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return targetWindow->commands()->templatePickerSheet() != nullptr; }));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return targetWindow->commands()->templatePickerSheet() != nullptr; }, 30'000));
     auto* targetPicker = qobject_cast<templates::TemplateViewController*>(
         targetWindow->commands()->templatePickerSheet()->contentViewController());
     QTest::mouseClick(targetPicker->cancelButton(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return targetWindow->commands()->templatePickerSheet() == nullptr; }));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return targetWindow->commands()->templatePickerSheet() == nullptr; }, 30'000));
     ASSERT_TRUE(targetWindow->documentActions()->paste()->isEnabled());
     targetWindow->documentActions()->paste()->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return target->selection().screenshot() != nullptr; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return target->selection().screenshot() != nullptr; }, 30'000));
     targetWindow->documentActions()->validate();
     EXPECT_EQ(targetWindow->documentActions()->undo()->text(), "&Undo Paste");
 

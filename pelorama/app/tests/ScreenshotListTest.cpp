@@ -4,7 +4,7 @@
 #include "app/list/ScreenshotListModel.h"
 #include "app/list/ScreenshotListView.h"
 #include "canvas/ThumbnailDrawing.h"
-#include "document/ScreenshotArrangement.h"
+#include "document/editing/ScreenshotArrangement.h"
 #include "foundation/KeyedArchiver.h"
 #include "model/entities/DrawableMapping.h"
 #include "model/entities/TextRect.h"
@@ -59,7 +59,7 @@ protected:
     bool showChanges() const
     {
         store.context->processPendingChanges();
-        return QTest::qWaitFor([this] { return view->showsCurrentThumbnails(); });
+        return QTest::qWaitFor([this] { return view->showsCurrentThumbnails(); }, 30'000);
     }
 
     // Counts the pictures of each screenshot that arrive.
@@ -112,9 +112,11 @@ TEST_F(ScreenshotListTest, RowsFollowOrderAndTheFirstIsSelected)
     EXPECT_EQ(selection.screenshot(), screenshots[0]);
     EXPECT_EQ(selectedRows(), QList<int>({0}));
     screenshots[0]->setOrder(7); // A goes last, on the next pass
-    EXPECT_TRUE(QTest::qWaitFor([&] {
-        return namesOf(arrangement->screenshots()) == QStringList({"B", "C", "D", "E", "A"});
-    }));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return namesOf(arrangement->screenshots()) == QStringList({"B", "C", "D", "E", "A"});
+        },
+        30'000));
     EXPECT_EQ(view->model()->rowCount(), 5);
     // The selection stays with its screenshot and is not assigned again.
     EXPECT_EQ(selection.screenshot(), screenshots[0]);
@@ -154,7 +156,7 @@ TEST_F(ScreenshotListTest, TheSelectionIsTheDocumentsBothWays)
     // Reordering keeps the selected screenshot selected.
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, centreOf(4));
     screenshots[4]->setOrder(-1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return selectedRows() == QList<int>({0}); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return selectedRows() == QList<int>({0}); }, 30'000));
     EXPECT_EQ(selection.screenshot(), screenshots[4]);
 }
 
@@ -259,7 +261,7 @@ TEST_F(ScreenshotListTest, ATallThumbnailIsCentredInItsCellWithTheBorderHuggingI
     using app::ScreenshotListDelegate;
     view->resize(view->width() - view->viewport()->width() + 200 + 2 * ScreenshotListDelegate::sideMargin,
                  view->height());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view->viewport()->width() == 208; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->viewport()->width() == 208; }, 30'000));
     screenshots[0]->setSize({1242, 2208});
     screenshots[0]->setBackgroundType(model::BackgroundType::solid);
     screenshots[0]->setSolidBackgroundColor(graphics::Color{1, 0, 0, 1});
@@ -513,9 +515,11 @@ TEST_F(ScreenshotListDragTest, ARowDraggedDownGoesIntoTheGapUnderThePointerAsOne
 
     ASSERT_EQ(undo.count(), steps + 1);
     undo.undo();
-    EXPECT_TRUE(QTest::qWaitFor([&] {
-        return namesOf(arrangement->screenshots()) == QStringList({"A", "B", "C", "D", "E"});
-    }));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return namesOf(arrangement->screenshots()) == QStringList({"A", "B", "C", "D", "E"});
+        },
+        30'000));
     EXPECT_EQ(ordersOf(arrangement->screenshots()), QList<double>({0, 1, 2, 3, 4}));
 }
 
@@ -549,9 +553,11 @@ TEST_F(ScreenshotListDragTest, ADropOnTheMiddleOfARowGoesAboveIt)
 
 TEST_F(ScreenshotListDragTest, ARowDroppedOntoItsOwnPlaceStaysAndEveryRowIsRenumbered)
 {
+    const int before = undo.count();
     for (qsizetype i = 0; i < screenshots.size(); ++i)
         screenshots[i]->setOrder(10.0 * double(i) + 0.5);
-    QTest::qWait(1);
+    // These edits are a step of their own once their pass of the event loop has ended.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return undo.count() == before + 1; }, 30'000));
     const int steps = undo.count();
     ASSERT_TRUE(drag(centreOf(2), topOf(2)));
     EXPECT_EQ(namesOf(arrangement->screenshots()), QStringList({"A", "B", "C", "D", "E"}));

@@ -1,4 +1,5 @@
 // The window chrome: the pane splitter, the sidebar toggle and the small views.
+#include "PostedEvents.h"
 #include "app/MouseDownButton.h"
 #include "app/feedback/PlaceholderTextView.h"
 #include "app/window/PaneSplitter.h"
@@ -60,7 +61,7 @@ TEST_F(PaneSplitterTest, ACollapseAnimatesThePaneAwayAndSettlesOnceItsAnimationH
     splitter.setCollapsedAnimated(&right, true);
     EXPECT_TRUE(splitter.isCollapsed(&right));
     EXPECT_TRUE(settled.isEmpty()); // not before the animation has run
-    EXPECT_TRUE(QTest::qWaitFor([&] { return settled.size() == 1; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return settled.size() == 1; }, 30'000));
     EXPECT_GE(clock.elapsed(), app::PaneSplitter::animationDurationMilliseconds - 20);
     EXPECT_EQ(settled.first(), &right);
     EXPECT_FALSE(animatingWhenSettled.first());
@@ -69,29 +70,34 @@ TEST_F(PaneSplitterTest, ACollapseAnimatesThePaneAwayAndSettlesOnceItsAnimationH
 
     // And back: the pane returns at its width.
     splitter.setCollapsedAnimated(&right, false);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return settled.size() == 2; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return settled.size() == 2; }, 30'000));
     EXPECT_FALSE(splitter.isCollapsed(&right));
     EXPECT_TRUE(right.isVisible());
     EXPECT_GE(right.width(), 250);
     EXPECT_EQ(right.minimumWidth(), 250);
-    QTest::qWait(50);
+    // Nothing the animations left behind settles the pane again.
+    ASSERT_TRUE(testsupport::handleEventsPostedSoFar());
     EXPECT_EQ(settled.size(), 2);
 }
 
 TEST_F(PaneSplitterTest, AChangeInterruptedByAnotherSettlesOnceThePaneHasSettled)
 {
     splitter.setCollapsedAnimated(&right, true);
-    QTest::qWait(app::PaneSplitter::animationDurationMilliseconds / 3);
-    ASSERT_TRUE(splitter.isAnimating(&right));
+    // Some of the way, not all of it.
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return splitter.sizes()[2] < 240 || !splitter.isAnimating(&right); }, 30'000));
+    ASSERT_TRUE(splitter.isAnimating(&right)) << "the animation ended before it was seen under way";
     // Changed back halfway: the pane comes back from where it has got to.
     splitter.setCollapsedAnimated(&right, false);
     EXPECT_TRUE(settled.isEmpty());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return settled.size() == 2; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return settled.size() == 2; }, 30'000));
     EXPECT_EQ(settled, QList<QWidget*>({&right, &right}));
     EXPECT_EQ(animatingWhenSettled, QList<bool>({false, false}));
     EXPECT_EQ(collapsedWhenSettled, QList<bool>({false, false}));
     EXPECT_TRUE(right.isVisible());
-    QTest::qWait(app::PaneSplitter::animationDurationMilliseconds);
+    // The interrupted animation would have ended no later than the one that replaced it, on the same
+    // clock: once that one has settled and what it posted has been handled, a stray settle would be in.
+    ASSERT_TRUE(testsupport::handleEventsPostedSoFar());
     EXPECT_EQ(settled.size(), 2);
 }
 

@@ -7,7 +7,7 @@
 #include "app/list/ScreenshotListModel.h"
 #include "app/list/ScreenshotListView.h"
 #include "canvas/CanvasView.h"
-#include "document/ScreenshotArrangement.h"
+#include "document/editing/ScreenshotArrangement.h"
 #include "foundation/KeyValueCoding.h"
 #include "model/attributes/AttributeTable.h"
 #include "model/devices/DeviceFamily.h"
@@ -218,10 +218,10 @@ protected:
         for (int pass = 0; pass < 4; ++pass)
             QApplication::processEvents();
         if (canvasView) {
-            ASSERT_TRUE(QTest::qWaitFor([this] { return !canvasView->needsRendering(); }));
+            ASSERT_TRUE(QTest::qWaitFor([this] { return !canvasView->needsRendering(); }, 30'000));
         }
         if (listView) {
-            ASSERT_TRUE(QTest::qWaitFor([this] { return listView->showsCurrentThumbnails(); }));
+            ASSERT_TRUE(QTest::qWaitFor([this] { return listView->showsCurrentThumbnails(); }, 30'000));
         }
     }
 

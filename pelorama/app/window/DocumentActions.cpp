@@ -8,8 +8,8 @@
 #include "app/window/DocumentWindow.h"
 #include "app/window/ToolbarIcons.h"
 #include "app/window/UndoSteps.h"
-#include "document/ScreenshotArrangement.h"
-#include "document/ScreenshotPasteboard.h"
+#include "document/editing/ScreenshotArrangement.h"
+#include "document/pasteboard/ScreenshotPasteboard.h"
 #include "model/selection/DocumentSelection.h"
 #include "store/ManagedObjectContext.h"
 #include "store/ScopedUndoGroup.h"
@@ -267,6 +267,8 @@ void DocumentActions::undoOrRedo(bool undo)
     const QUndoCommand* step = stack->command(undo ? stack->index() - 1 : stack->index());
     if (!step)
         return;
+    LanguageChoice& choice = m_languageCommands.choice();
+    const QStringList languagesBefore = choice.languages().codes;
     if (undo)
         stack->undo();
     else
@@ -274,8 +276,15 @@ void DocumentActions::undoOrRedo(bool undo)
     store::ManagedObjectContext* context = m_document.managedObjectContext();
     if (!context)
         return;
-    LanguageChoice& choice = m_languageCommands.choice();
     choice.refresh();
+    // A step that brings a language back (undoing Remove Language, redoing Add Language) shows it, with
+    // the texts it brings.
+    for (const QString& code : choice.languages().codes) {
+        if (!languagesBefore.contains(code)) {
+            choice.choose(code);
+            return;
+        }
+    }
     const QStringList changed = UndoSteps::changedLanguages(step, *context, choice.languages());
     if (!changed.isEmpty() && !changed.contains(choice.current()))
         choice.choose(changed.contains(choice.languages().base) ? choice.languages().base : changed.front());

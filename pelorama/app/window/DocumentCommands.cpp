@@ -8,10 +8,10 @@
 #include "app/window/ShareMenu.h"
 #include "appkit/widgets/OpenPanel.h"
 #include "appkit/widgets/Popover.h"
-#include "document/EditActions.h"
-#include "document/ExportJob.h"
-#include "document/ExportPlan.h"
-#include "document/ScreenshotArrangement.h"
+#include "document/editing/EditActions.h"
+#include "document/editing/ScreenshotArrangement.h"
+#include "document/export/ExportJob.h"
+#include "document/export/ExportPlan.h"
 #include "model/entities/Canvas.h"
 #include "model/entities/Screenshot.h"
 #include "model/selection/DocumentSelection.h"
@@ -26,9 +26,10 @@
 
 namespace pelorama::app {
 
-DocumentCommands::DocumentCommands(Document& document, QWidget& window)
+DocumentCommands::DocumentCommands(Document& document, ShareFolder& shareFolder, QWidget& window)
     : QObject(&window)
     , m_document(document)
+    , m_shareFolder(shareFolder)
     , m_window(window)
 {}
 
@@ -181,8 +182,8 @@ void DocumentCommands::showShareMenu(QAbstractButton& button)
         return;
     // In the language shown when the command was given.
     const QString language = m_document.selection().language();
-    ShareMenu::showBelow(button, selected->makeCanvas(), m_document.renderResources(), selected->name(),
-                         language);
+    ShareMenu::showBelow(button, m_shareFolder, selected->makeCanvas(), m_document.renderResources(),
+                         selected->name(), language);
 }
 
 void DocumentCommands::showFeedbackPopover(QWidget* anchor)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/ActionAlert.h"
+#include "document/editing/ActionAlert.h"
 #include "templates/picker/SheetWindow.h"
 
 #include <QObject>
@@ -18,6 +18,7 @@ namespace pelorama::app {
 
 class Document;
 class FeedbackViewController;
+class ShareFolder;
 
 // What the commands on a document's screenshots do, as its window offers them: the template picker,
 // export with its panels and progress window, the edit commands, sharing and the feedback form. Panels,
@@ -28,7 +29,9 @@ class DocumentCommands : public QObject
     Q_OBJECT
 
 public:
-    DocumentCommands(Document& document, QWidget& window);
+    // The share command writes the files it hands to other programs into shareFolder, which outlives the
+    // commands.
+    DocumentCommands(Document& document, ShareFolder& shareFolder, QWidget& window);
 
     // Shows the template picker as a sheet on the window (once at a time); the chosen template's new
     // screenshot goes after the selected one (last without a selection) and is selected.
@@ -62,6 +65,7 @@ private:
     void runAlertIfAny(const std::optional<document::ActionAlert>& alert);
 
     Document& m_document;
+    ShareFolder& m_shareFolder;
     QWidget& m_window;
     QPointer<templates::SheetWindow> m_templatePickerSheet;
     QPointer<FeedbackViewController> m_feedbackForm;

@@ -1,5 +1,6 @@
 #include "app/window/DocumentWindow.h"
 
+#include "app/ApplicationCommands.h"
 #include "app/Document.h"
 #include "app/languages/CaptionInLanguage.h"
 #include "app/languages/LanguageChoice.h"
@@ -9,6 +10,7 @@
 #include "app/window/DocumentCommands.h"
 #include "app/window/MainMenu.h"
 #include "app/window/PaneSplitter.h"
+#include "app/window/ShareFolder.h"
 #include "app/window/SidebarToggleControl.h"
 #include "canvas/CanvasView.h"
 #include "canvas/CaptionFontLink.h"
@@ -31,12 +33,14 @@ namespace pelorama::app {
 DocumentWindow::DocumentWindow(Document& document, ApplicationCommands* applicationCommands, QWidget* parent)
     : QMainWindow(parent)
     , m_document(document)
+    , m_ownShareFolder(applicationCommands ? nullptr : std::make_unique<ShareFolder>())
     , m_inspector(std::make_unique<ledgerline::PropertyTableViewController>(inspectorEditors()))
     , m_splitter(new PaneSplitter(this))
     , m_screenshotList(new ScreenshotListView(document.screenshotList(), document.selection(),
                                               document.renderResources(), m_splitter))
     , m_canvasView(new canvas::CanvasView(document.renderResources(), m_splitter))
-    , m_commands(new DocumentCommands(document, *this))
+    , m_commands(new DocumentCommands(
+          document, applicationCommands ? applicationCommands->shareFolder() : *m_ownShareFolder, *this))
     , m_languageChoice(new LanguageChoice(document, this))
     , m_languageCommands(new LanguageCommands(document, *m_languageChoice, *this))
     , m_actions(new DocumentActions(document, *this, *m_commands, *m_languageCommands))

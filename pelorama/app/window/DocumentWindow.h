@@ -29,6 +29,7 @@ class LanguageCommands;
 class MainMenu;
 class PaneSplitter;
 class ScreenshotListView;
+class ShareFolder;
 class SidebarToggleControl;
 
 // The window of a document: three panes side by side, the screenshot list, the canvas of the selected
@@ -51,7 +52,8 @@ public:
     static constexpr int inspectorInitialWidth = 370;
     static constexpr int screenshotListInitialWidth = 200;
 
-    // applicationCommands (may be null) gives the menus the application's commands.
+    // applicationCommands (may be null) gives the menus the application's commands and the share command
+    // the application's share folder; without it, the window keeps a share folder of its own.
     DocumentWindow(Document& document, ApplicationCommands* applicationCommands, QWidget* parent = nullptr);
     ~DocumentWindow() override;
 
@@ -80,6 +82,8 @@ private:
     void showPane(QWidget* pane, bool shown);
 
     Document& m_document;
+    // Only while there are no applicationCommands.
+    std::unique_ptr<ShareFolder> m_ownShareFolder;
     // Open from the start to the end of a gesture in the inspector; declared before the inspector, which
     // ends a gesture when it goes.
     std::optional<store::ScopedUndoGroup> m_inspectorGesture;

@@ -1,7 +1,7 @@
 #include "app/window/ShareMenu.h"
 
 #include "canvas/CanvasPasteboardDataProvider.h"
-#include "document/ExportFileNames.h"
+#include "document/export/ExportFileNames.h"
 #include "graphics/PngWriter.h"
 
 #include <QAbstractButton>
@@ -11,25 +11,14 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QSaveFile>
-#include <QTemporaryDir>
 #include <QUrl>
 
 namespace pelorama::app {
 
-namespace {
-
-// Files handed to viewers must outlast the call; they go when the application ends.
-QTemporaryDir& shareDirectory()
-{
-    static QTemporaryDir directory(QDir::tempPath() + QStringLiteral("/pelorama-share-XXXXXX"));
-    return directory;
-}
-
-} // namespace
-
-ShareMenu::ShareMenu(model::Canvas canvas, model::RenderResources& resources, QString name, QString language,
-                     QWidget* parent)
+ShareMenu::ShareMenu(ShareFolder& folder, model::Canvas canvas, model::RenderResources& resources,
+                     QString name, QString language, QWidget* parent)
     : QMenu(parent)
+    , m_folder(folder)
     , m_canvas(std::move(canvas))
     , m_resources(resources)
     , m_name(std::move(name))
@@ -37,7 +26,7 @@ ShareMenu::ShareMenu(model::Canvas canvas, model::RenderResources& resources, QS
 {
     addAction(QStringLiteral("&Copy Image"), this, [this] { copyImage(m_canvas, m_resources, m_language); });
     addAction(QStringLiteral("&Open in Image Viewer"), this, [this] {
-        const Opened opened = openInImageViewer(m_canvas, m_resources, m_name, m_language);
+        const Opened opened = openInImageViewer(m_folder, m_canvas, m_resources, m_name, m_language);
         if (!opened.error.isEmpty()) {
             QMessageBox alert;
             alert.setIcon(QMessageBox::Information);
@@ -49,11 +38,11 @@ ShareMenu::ShareMenu(model::Canvas canvas, model::RenderResources& resources, QS
     });
 }
 
-ShareMenu* ShareMenu::showBelow(QAbstractButton& button, model::Canvas canvas,
+ShareMenu* ShareMenu::showBelow(QAbstractButton& button, ShareFolder& folder, model::Canvas canvas,
                                 model::RenderResources& resources, const QString& name,
                                 const QString& language)
 {
-    auto* menu = new ShareMenu(std::move(canvas), resources, name, language, &button);
+    auto* menu = new ShareMenu(folder, std::move(canvas), resources, name, language, &button);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(button.mapToGlobal(QPoint(0, button.height())));
     return menu;
@@ -66,19 +55,19 @@ void ShareMenu::copyImage(const model::Canvas& canvas, model::RenderResources& r
         new canvas::CanvasPasteboardDataProvider(canvas, resources, language));
 }
 
-ShareMenu::Opened ShareMenu::openInImageViewer(const model::Canvas& canvas, model::RenderResources& resources,
-                                               const QString& name, const QString& language, bool open)
+ShareMenu::Opened ShareMenu::openInImageViewer(ShareFolder& folder, const model::Canvas& canvas,
+                                               model::RenderResources& resources, const QString& name,
+                                               const QString& language, bool open)
 {
-    if (!shareDirectory().isValid())
-        return {{},
-                QStringLiteral("No temporary folder could be made. (") + shareDirectory().errorString() +
-                    ')'};
+    const foundation::Expected<QString, QString> folderPath = folder.path();
+    if (!folderPath)
+        return {{}, folderPath.error()};
     const canvas::CanvasPasteboardDataProvider item(canvas, resources, language);
     const QByteArray png = item.data(QStringLiteral("image/png"));
     if (png.isEmpty())
         return {{}, QStringLiteral("Screenshot has no PNG representation")};
     const QString path =
-        QDir(shareDirectory().path())
+        QDir(*folderPath)
             .filePath(document::ExportFileNames::fileName(name).value_or(QStringLiteral("Screenshot.png")));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(png) != png.size() || !file.flush() || !file.commit())

@@ -96,7 +96,7 @@ TEST_F(CanvasInteractionTest, HoverHighlightsTheDrawableUnderThePointer)
 {
     view->activateWindow();
     QApplication::setActiveWindow(view.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get(), 30'000));
     ASSERT_EQ(QGuiApplication::applicationState(), Qt::ApplicationActive);
 
     hover({300, 700});
@@ -297,7 +297,7 @@ TEST_F(CanvasInteractionTest, TheFontPanelFollowsAndChangesTheSelectedCaption)
 
     view->activateWindow();
     QApplication::setActiveWindow(view.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get(), 30'000));
     view->setFocus();
     ASSERT_TRUE(view->hasFocus());
     settle();

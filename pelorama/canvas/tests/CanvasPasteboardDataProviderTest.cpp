@@ -1,5 +1,6 @@
 #include "canvas/CanvasPasteboardDataProvider.h"
 
+#include "CapturedDiagnostics.h"
 #include "DocumentStack.h"
 #include "model/entities/DrawableMapping.h"
 #include "model/entities/Image.h"
@@ -80,9 +81,9 @@ TEST(CanvasPasteboardDataProviderTest, ACanvasWithoutPixelsGivesNoData)
     Store store;
     const CanvasPasteboardDataProvider item(Canvas({0, 0}, {store.screenshot({1, 1}, {0, 1, 0, 1})}),
                                             resources);
-    testing::internal::CaptureStdout();
+    testsupport::CapturedDiagnostics diagnostics;
     EXPECT_TRUE(item.data("image/png").isEmpty());
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Warning: PNG representation not available\n");
+    EXPECT_EQ(diagnostics.take(), "Warning: PNG representation not available\n");
 }
 
 TEST(CanvasPasteboardDataProviderTest, TheItemKeepsItsPictureAfterTheDocumentIsEditedAndClosed)

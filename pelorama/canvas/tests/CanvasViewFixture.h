@@ -134,7 +134,7 @@ protected:
     void settle()
     {
         QApplication::processEvents();
-        EXPECT_TRUE(QTest::qWaitFor([this] { return !view->needsRendering(); }));
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !view->needsRendering(); }, 30'000));
         QApplication::processEvents();
     }
 

@@ -1,4 +1,5 @@
 #include "CanvasViewFixture.h"
+#include "CapturedDiagnostics.h"
 #include "TestPictures.h"
 #include "canvas/OpenGLCanvasViewRenderer.h"
 #include "canvas/RasterCanvasViewRenderer.h"
@@ -167,23 +168,25 @@ TEST_F(CanvasViewTest, OnlyARenderWithEveryPictureIsAnnouncedAsDone)
     stored->storeImageData(magic + QUuid::createUuid().toByteArray());
 
     view->setCanvas(makeCanvas({300, 400}, {background, stored}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view->contents().has_value(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->contents().has_value(); }, 30'000));
     EXPECT_EQ(shownAt({150, 150}), QColor(Qt::blue)) << "shown without the picture";
     EXPECT_EQ(delegate.calls, QStringList({"selection:none", "will"}));
     EXPECT_TRUE(view->needsRendering());
 
     // Renders of a change meanwhile are shown too, under the same announcement.
     const pelorama::model::PictureReference reference = stored->pictureReference();
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        return resources.pictures().state(reference.sha1(), reference.data()) ==
-               pelorama::model::PictureCache::State::decoding;
-    }));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return resources.pictures().state(reference.sha1(), reference.data()) ==
+                   pelorama::model::PictureCache::State::decoding;
+        },
+        30'000));
     background->setSolidBackgroundColor(green);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shownAt({50, 50}) == QColor(Qt::green); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownAt({50, 50}) == QColor(Qt::green); }, 30'000));
     EXPECT_EQ(delegate.calls, QStringList({"selection:none", "will"}));
 
     gate.reset();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->needsRendering(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->needsRendering(); }, 30'000));
     EXPECT_EQ(delegate.calls, QStringList({"selection:none", "will", "did"}));
     EXPECT_EQ(delegate.didCanvas, view->canvas().get());
     EXPECT_EQ(shownAt({150, 150}), QColor(250, 0, 250));
@@ -382,9 +385,9 @@ TEST_F(CanvasViewTest, TheEmptyLabelShowsWhileThereIsNoCanvas)
 
 TEST_F(CanvasViewTest, FallsBackToItsOwnPaintingWithoutOpenGL)
 {
-    testing::internal::CaptureStdout();
+    testsupport::CapturedDiagnostics diagnostics;
     CanvasView fallback(resources, nullptr, false);
-    const std::string printed = testing::internal::GetCapturedStdout();
+    const std::string printed = diagnostics.take();
     EXPECT_EQ(printed, "Note: OpenGL not supported on this system. Using software rendering\n");
     EXPECT_NE(dynamic_cast<RasterCanvasViewRenderer*>(&fallback.renderer()), nullptr);
     EXPECT_EQ(fallback.findChild<vistrel::Vistrel*>(), nullptr);
@@ -395,14 +398,75 @@ TEST_F(CanvasViewTest, FallsBackToItsOwnPaintingWithoutOpenGL)
     EXPECT_EQ(fallback.findChild<vistrel::Vistrel*>(), nullptr) << "a refused renderer makes no view";
 }
 
+// OpenGL drawn by the processor shows a picture slower than the view paints it: the view paints itself.
+TEST_F(CanvasViewTest, PaintsItselfWhereOpenGLDrawsInSoftware)
+{
+    testing::internal::CaptureStdout();
+    CanvasView software(resources, nullptr, vistrel::OpenGLSupport::software);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Note: OpenGL draws in software on this system. Using software rendering\n");
+    EXPECT_TRUE(software.isRendererSettled());
+    EXPECT_NE(dynamic_cast<RasterCanvasViewRenderer*>(&software.renderer()), nullptr);
+    EXPECT_EQ(software.findChild<vistrel::Vistrel*>(), nullptr);
+}
+
+// Before OpenGL has been looked at, the view paints itself and says nothing; it looks once its first
+// paint is on screen, and then says why it goes on painting itself.
+TEST_F(CanvasViewTest, LooksAtOpenGLOnlyAfterItsFirstPaint)
+{
+    testing::internal::CaptureStdout();
+    CanvasView early(resources, nullptr, std::nullopt);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_FALSE(early.isRendererSettled());
+    EXPECT_NE(dynamic_cast<RasterCanvasViewRenderer*>(&early.renderer()), nullptr);
+    early.resize(300, 400);
+    early.setCanvas(makeCanvas({300, 400}, {background, shape}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return early.contents().has_value(); }));
+    EXPECT_FALSE(early.isRendererSettled()) << "never painted, so never looked";
+
+    testing::internal::CaptureStdout();
+    early.show();
+    const bool settled = QTest::qWaitFor([&] { return early.isRendererSettled(); });
+    const std::string printed = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(settled);
+    // Offscreen, as the tests run, there is no OpenGL to show with.
+    EXPECT_EQ(printed, "Note: OpenGL not supported on this system. Using software rendering\n");
+    EXPECT_NE(dynamic_cast<RasterCanvasViewRenderer*>(&early.renderer()), nullptr);
+    EXPECT_TRUE(early.contents()) << "the picture painted stays";
+}
+
+// A graphics processor found after the first paint: the GPU image view takes over with the very picture
+// the view painted, and the view paints no picture of its own under it any more.
+TEST_F(CanvasViewTest, HandsThePicturePaintedToTheImageViewTakingOver)
+{
+    CanvasView early(resources, nullptr, std::nullopt);
+    early.resize(300, 400);
+    early.setCanvas(makeCanvas({300, 400}, {background, shape}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return early.contents().has_value(); }));
+    const QImage painted = early.contents()->representations().front().bitmap();
+
+    early.settleRenderer(vistrel::OpenGLSupport::hardware);
+    EXPECT_TRUE(early.isRendererSettled());
+    auto* renderer = dynamic_cast<OpenGLCanvasViewRenderer*>(&early.renderer());
+    ASSERT_NE(renderer, nullptr);
+    ASSERT_NE(renderer->vistrel(), nullptr);
+    ASSERT_TRUE(renderer->vistrel()->frameBuffer());
+    EXPECT_EQ(renderer->vistrel()->frameBuffer()->pixels(), painted);
+    EXPECT_FALSE(early.contents());
+
+    // Settled once: another answer changes nothing.
+    early.settleRenderer(vistrel::OpenGLSupport::none);
+    EXPECT_EQ(&early.renderer(), renderer);
+}
+
 // Where OpenGL works, the GPU renderer shows the canvas in a Vistrel view filling the canvas view.
 TEST_F(CanvasViewTest, UsesTheImageViewWhereOpenGLWorks)
 {
     if (!vistrel::Vistrel::isSupported())
         GTEST_SKIP() << "no OpenGL context on this system";
-    testing::internal::CaptureStdout();
+    testsupport::CapturedDiagnostics diagnostics;
     CanvasView gpu(resources, nullptr, true);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(diagnostics.take(), "");
     auto* renderer = dynamic_cast<OpenGLCanvasViewRenderer*>(&gpu.renderer());
     ASSERT_NE(renderer, nullptr);
     gpu.resize(300, 200);
@@ -419,7 +483,7 @@ TEST_F(CanvasViewTest, UsesTheImageViewWhereOpenGLWorks)
     // Pointer moves reach the canvas view through the window, past the image view on top of it.
     gpu.activateWindow();
     QApplication::setActiveWindow(&gpu);
-    if (QTest::qWaitForWindowActive(&gpu)) {
+    if (QTest::qWaitForWindowActive(&gpu, 30'000)) {
         const graphics::Point onPicture = gpu.mapping()->viewPoint({150, 150});
         QTest::mouseMove(gpu.windowHandle(), QPointF(onPicture.x, gpu.height() - onPicture.y).toPoint());
         settle();

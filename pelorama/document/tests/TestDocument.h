@@ -1,7 +1,7 @@
 #pragma once
 
 #include "DocumentStack.h"
-#include "document/ScreenshotList.h"
+#include "document/editing/ScreenshotList.h"
 #include "model/entities/Screenshot.h"
 #include "store/ManagedObjectContext.h"
 #include "store/StoreForward.h"

@@ -2,6 +2,8 @@
 
 #include "foundation/WorkerPool.h"
 
+#include <algorithm>
+
 namespace pelorama::model {
 
 // The pool on which pictures are rendered off the main thread (previews, thumbnails, exports, pictures
@@ -10,6 +12,14 @@ namespace pelorama::model {
 inline QThreadPool& renderPool()
 {
     return foundation::workerPool();
+}
+
+// Renders of the background (previews, thumbnails) to run side by side: all threads of the pool but one.
+// Qt splits large fills of the main thread's painting into parts on this pool and waits for them; with a
+// thread left free a window paints at once, where behind long renders it would wait for one to end.
+inline int backgroundRenderLimit()
+{
+    return std::max(1, renderPool().maxThreadCount() - 1);
 }
 
 using foundation::startOnPool;

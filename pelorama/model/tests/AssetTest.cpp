@@ -1,5 +1,6 @@
 #include "model/entities/Asset.h"
 
+#include "CapturedDiagnostics.h"
 #include "DocumentStack.h"
 #include "TestFiles.h"
 #include "graphics/ImageDecoderRegistry.h"
@@ -104,16 +105,16 @@ TEST_F(AssetTest, AnImageWhoseAssetIsGoneHasNoPictureAndSaysSoOnce)
 {
     Image* image = Image::insertInto(*stack.context);
     image->setAssetIdentifier(QStringLiteral("missing"));
-    testing::internal::CaptureStdout();
+    testsupport::CapturedDiagnostics diagnostics;
     EXPECT_FALSE(image->image());
     EXPECT_TRUE(image->pictureReference().isNone());
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Warning: could not find asset!\n");
+    EXPECT_EQ(diagnostics.take(), "Warning: could not find asset!\n");
 
     // Bytes that are no picture give none without a word.
     image->storeImageData("not a picture");
-    testing::internal::CaptureStdout();
+    diagnostics.take();
     EXPECT_FALSE(image->image());
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(diagnostics.take(), "");
 }
 
 // Opening decodes nothing; the first drawing decodes a picture file once, and every drawable that uses

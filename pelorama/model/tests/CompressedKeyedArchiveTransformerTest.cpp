@@ -1,5 +1,6 @@
 #include "model/attributes/CompressedKeyedArchiveTransformer.h"
 
+#include "CapturedDiagnostics.h"
 #include "compression/DataCompression.h"
 #include "foundation/KeyedArchiver.h"
 #include "graphics/ArchivedValues.h"
@@ -25,9 +26,9 @@ TEST(ArchiveTransformer, RoundTripsColoursAndFontsWithOneReductionLine)
         QVariant::fromValue(graphics::Font("NoSuchFont-Bold", 12.5)),
     };
     for (const QVariant& value : values) {
-        testing::internal::CaptureStdout();
+        testsupport::CapturedDiagnostics diagnostics;
         const QByteArray stored = transformer.transformedValue(value);
-        const QString printed = QString::fromStdString(testing::internal::GetCapturedStdout());
+        const QString printed = QString::fromStdString(diagnostics.take());
         EXPECT_FALSE(stored.isEmpty());
         EXPECT_TRUE(QRegularExpression(R"(^Reduction: \d+ -> \d+ \d+(\.\d+)?%\n$)").match(printed).hasMatch())
             << printed.toStdString();
@@ -38,20 +39,19 @@ TEST(ArchiveTransformer, RoundTripsColoursAndFontsWithOneReductionLine)
 TEST(ArchiveTransformer, PassesNullThroughSilently)
 {
     const CompressedKeyedArchiveTransformer transformer;
-    testing::internal::CaptureStdout();
+    testsupport::CapturedDiagnostics diagnostics;
     EXPECT_TRUE(transformer.transformedValue(QVariant()).isNull());
     EXPECT_FALSE(transformer.reverseTransformedValue(QByteArray()).isValid());
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(diagnostics.take(), "");
 }
 
 TEST(ArchiveTransformer, ReadsOnlyColoursAndFontsBack)
 {
     const CompressedKeyedArchiveTransformer transformer;
-    testing::internal::CaptureStdout();
+    testsupport::CapturedDiagnostics diagnostics;
     const QByteArray text = transformer.transformedValue(QString("not a colour"));
     const QByteArray list = transformer.transformedValue(
         QVariantList{QVariant::fromValue(graphics::Color{}), QVariant::fromValue(graphics::Font())});
-    testing::internal::GetCapturedStdout();
     EXPECT_FALSE(text.isEmpty());
     EXPECT_FALSE(transformer.reverseTransformedValue(text).isValid());
     EXPECT_FALSE(transformer.reverseTransformedValue(list).isValid());
@@ -72,10 +72,9 @@ TEST(ArchiveTransformer, ReadsOnlyColoursAndFontsBack)
 TEST(ArchiveTransformer, SurvivesDamagedStoredBytes)
 {
     const CompressedKeyedArchiveTransformer transformer;
-    testing::internal::CaptureStdout();
+    testsupport::CapturedDiagnostics diagnostics;
     const QByteArray stored =
         transformer.transformedValue(QVariant::fromValue(graphics::Font("Menlo-Regular", 11)));
-    testing::internal::GetCapturedStdout();
     const QByteArray archive = *compression::decompressed(stored, CompressionAlgorithm::lzfse);
     std::mt19937 random(7);
     for (int i = 0; i < 2000; ++i) {
@@ -104,7 +103,7 @@ TEST(ArchiveTransformer, ServesSeveralThreadsAtOnce)
 {
     const CompressedKeyedArchiveTransformer transformer;
     std::atomic<int> mismatches = 0;
-    testing::internal::CaptureStdout();
+    testsupport::CapturedDiagnostics diagnostics;
     std::vector<std::thread> threads;
     threads.reserve(4);
     for (int t = 0; t < 4; ++t) {
@@ -119,7 +118,7 @@ TEST(ArchiveTransformer, ServesSeveralThreadsAtOnce)
     }
     for (std::thread& thread : threads)
         thread.join();
-    const QString printed = QString::fromStdString(testing::internal::GetCapturedStdout());
+    const QString printed = QString::fromStdString(diagnostics.take());
     EXPECT_EQ(mismatches, 0);
     EXPECT_EQ(printed.count("Reduction: "), 200);
 }

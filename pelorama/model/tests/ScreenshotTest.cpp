@@ -1,5 +1,6 @@
 #include "model/entities/Screenshot.h"
 
+#include "CapturedDiagnostics.h"
 #include "DocumentStack.h"
 #include "foundation/KeyValueCoding.h"
 #include "foundation/KeyValueObservation.h"
@@ -246,9 +247,8 @@ TEST(ScreenshotStore, AScreenshotWithAGradientAndAMappingReopensEqual)
         image->setShadowColor(graphics::Color{0.1, 0.2, 0.3, 0.4, graphics::ColorSpace::deviceRGB});
         imageIdentifier = image->uniqueIdentifier();
         DrawableMapping::insert(*image, *screenshot, *stack.context);
-        testing::internal::CaptureStdout();
+        testsupport::CapturedDiagnostics diagnostics;
         const store::Result<void> saved = stack.context->save();
-        testing::internal::GetCapturedStdout();
         ASSERT_TRUE(saved) << saved.error().message().toStdString();
     }
     auto stack = DocumentStack::sqlite(path);

@@ -1,5 +1,6 @@
 #include "model/entities/StockGradient.h"
 
+#include "CapturedDiagnostics.h"
 #include "DocumentStack.h"
 #include "model/entities/Screenshot.h"
 #include "model/rendering/GradientSwatch.h"
@@ -81,9 +82,8 @@ TEST(StockGradient, ColoursFoundAgainAfterASaveAndReopen)
                 stack.context->deleteObject(screenshot);
             Screenshot* screenshot = Screenshot::insertInto(*stack.context);
             screenshot->setStockGradient(StockGradient::all()[std::size_t(row)]);
-            testing::internal::CaptureStdout();
+            testsupport::CapturedDiagnostics diagnostics;
             ASSERT_TRUE(stack.context->save());
-            testing::internal::GetCapturedStdout();
         }
         auto stack = DocumentStack::sqlite(path);
         const auto screenshots = stack.context->execute(Screenshot::fetchRequest());

@@ -4,7 +4,7 @@
 #include "templates/TemplateCategory.h"
 #include "templates/TemplatePreviewRenderer.h"
 
-#include <QDeadlineTimer>
+#include <QTest>
 #include <QThread>
 #include <QThreadPool>
 #include <gtest/gtest.h>
@@ -118,11 +118,9 @@ TEST(Previews, TheCatalogueRendersWhenThePoolHasASingleThread)
     global.setMaxThreadCount(1);
     pelorama::model::RenderResources resources;
     QFuture<void> run = Template::renderPreviewImages(resources);
-    const QDeadlineTimer deadline(60'000);
-    while (!run.isFinished() && !deadline.hasExpired())
-        QThread::msleep(10);
+    const bool finished = QTest::qWaitFor([&] { return run.isFinished(); }, 60'000);
     global.setMaxThreadCount(threads);
-    ASSERT_TRUE(run.isFinished()) << "the previews never came out";
+    ASSERT_TRUE(finished) << "the previews never came out";
     for (const TemplateCategory& category : TemplateCategory::all()) {
         for (Template* item : category.templates()) {
             SCOPED_TRACE(item->name().toStdString());

@@ -1,7 +1,6 @@
 #include "appkit/core/Document.h"
 
 #include "appkit/core/StartingFolders.h"
-#include "foundation/Diagnostics.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -12,9 +11,6 @@ namespace {
 
 constexpr std::chrono::milliseconds defaultAutosaveDelay{15000};
 
-// The kind of file whose folder Save As remembers (StartingFolders).
-constexpr const char* documentsFolderKind = "Documents";
-
 QString absolute(const QString& path)
 {
     return path.isEmpty() ? path : QFileInfo(path).absoluteFilePath();
@@ -24,17 +20,6 @@ QString quotedName(const QString& name)
 {
     return "“" + name + "”";
 }
-
-// Stands in while no user interface is installed: nothing is asked, so nothing is saved elsewhere,
-// reverted or closed with unsaved changes, and errors are still reported.
-class UnattendedUserInterface : public DocumentUserInterface
-{
-public:
-    QString chooseSaveLocation(const DocumentType&, const QString&) override { return {}; }
-    UnsavedChangesAnswer askToSaveChanges(const QString&) override { return UnsavedChangesAnswer::cancel; }
-    bool confirmRevert(const QString&) override { return false; }
-    void presentError(const DocumentError& error) override { foundation::warning(error.message()); }
-};
 
 } // namespace
 
@@ -224,7 +209,8 @@ bool Document::saveDocumentAs()
     const QString extension = m_documentType.preferredExtension();
     const QString name = isUntitled() ? displayName() + (extension.isEmpty() ? QString() : "." + extension)
                                       : QFileInfo(m_filePath).fileName();
-    const QString folder = StartingFolders::folderFor(QString::fromLatin1(documentsFolderKind), m_filePath);
+    const QString folder =
+        StartingFolders::folderFor(QString::fromLatin1(StartingFolders::documentsKind), m_filePath);
     QString path =
         userInterfaceOrUnattended().chooseSaveLocation(m_documentType, QDir(folder).filePath(name));
     if (path.isEmpty())
@@ -235,7 +221,8 @@ bool Document::saveDocumentAs()
         presentError(result.error());
         return false;
     }
-    StartingFolders::remember(QString::fromLatin1(documentsFolderKind), QFileInfo(path).absolutePath());
+    StartingFolders::remember(QString::fromLatin1(StartingFolders::documentsKind),
+                              QFileInfo(path).absolutePath());
     return true;
 }
 
@@ -310,8 +297,7 @@ DocumentUserInterface& Document::userInterfaceOrUnattended()
 {
     if (m_userInterface)
         return *m_userInterface;
-    static UnattendedUserInterface unattended;
-    return unattended;
+    return m_unattended;
 }
 
 } // namespace appkit

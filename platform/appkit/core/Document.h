@@ -4,6 +4,7 @@
 #include "appkit/core/DocumentType.h"
 #include "appkit/core/DocumentUserInterface.h"
 #include "appkit/core/SaveOperation.h"
+#include "appkit/core/UnattendedUserInterface.h"
 
 #include <QObject>
 #include <QTimer>
@@ -142,6 +143,8 @@ private:
     bool m_closed = false;
     OpenElsewhere m_openElsewhere;
     std::unique_ptr<DocumentUserInterface> m_userInterface;
+    // Answers in place of m_userInterface while there is none.
+    UnattendedUserInterface m_unattended;
 };
 
 } // namespace appkit

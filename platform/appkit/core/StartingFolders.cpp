@@ -30,6 +30,15 @@ QString folderFor(const QString& kind, const QString& documentPath)
     return QDir::homePath();
 }
 
+QString folderFor(const QString& kind, QStandardPaths::StandardLocation firstTime)
+{
+    if (QString remembered = QSettings().value(settingKey(kind)).toString(); isFolder(remembered))
+        return remembered;
+    if (QString standard = QStandardPaths::writableLocation(firstTime); isFolder(standard))
+        return standard;
+    return QDir::homePath();
+}
+
 void remember(const QString& kind, const QString& folder)
 {
     if (isFolder(folder))

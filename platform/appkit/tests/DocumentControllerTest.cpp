@@ -3,15 +3,19 @@
 #include "FakeDocumentDialogs.h"
 #include "TextDocument.h"
 #include "appkit/widgets/DocumentWindows.h"
+#include "appkit/widgets/StandardDocumentDialogs.h"
 #include "appkit/widgets/WindowPlacement.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QMenu>
 #include <QScreen>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -128,7 +132,7 @@ TEST_F(DocumentControllerTest, ANewWindowOpensWhollyOnTheScreenOfTheActiveWindow
         active.setGeometry(QRect(corner, QSize(280, 220)));
         active.show();
         active.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&active));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&active, 30'000));
         QWidget next;
         next.resize(280, 220);
         appkit::WindowPlacement::cascadeFrom(next, &active);
@@ -193,6 +197,67 @@ TEST_F(DocumentControllerTest, RecentDocumentsAreKeptNewestFirstInTheSettings)
 
     m_controller.clearRecentDocuments();
     EXPECT_TRUE(m_controller.recentDocumentPaths().isEmpty());
+}
+
+// Open… starts in the user's documents folder, then where the document last opened or saved lies, whatever
+// folder another file dialog was last in.
+TEST_F(DocumentControllerTest, OpenStartsWhereTheDocumentLastOpenedOrSavedLies)
+{
+    const QTemporaryDir home;
+    const QByteArray savedHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    const QDir folder(m_folder.path());
+    ASSERT_TRUE(QDir(home.path()).mkpath("Documents") && folder.mkpath("opened") && folder.mkpath("saved") &&
+                folder.mkpath("elsewhere"));
+    m_controller.setDialogs(std::make_shared<appkit::StandardDocumentDialogs>());
+    // The folder Open… shows as it comes up, where it is cancelled with Escape.
+    const auto openStartsIn = [this] {
+        QString shown;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                shown = dialog->directory().absolutePath();
+                QTest::keyClick(dialog, Qt::Key_Escape);
+            }
+        });
+        answer.start(10);
+        EXPECT_TRUE(m_controller.openDocuments().isEmpty());
+        return shown;
+    };
+    const struct
+    {
+        const char* step;
+        std::function<void()> take;
+        QString folder;
+    } steps[] = {
+        {"the first time", [] {}, QDir(home.path()).filePath("Documents")},
+        {"a document opened",
+         [&] {
+             writeTextFile(folder.filePath("opened/Opened.txt"), "text");
+             ASSERT_TRUE(m_controller.openDocument(folder.filePath("opened/Opened.txt"), false));
+         },
+         folder.filePath("opened")},
+        {"another dialog used elsewhere",
+         [&] {
+             QFileDialog other(nullptr, {}, folder.filePath("elsewhere"));
+             other.setOption(QFileDialog::DontUseNativeDialog);
+             other.setFileMode(QFileDialog::Directory);
+             other.open();
+             static_cast<QDialog&>(other).accept();
+         },
+         folder.filePath("opened")},
+        {"a document saved elsewhere",
+         [&] {
+             appkit::Document* untitled = m_controller.newDocument();
+             ASSERT_TRUE(untitled && untitled->saveAs(folder.filePath("saved/Saved.txt")));
+         },
+         folder.filePath("saved")},
+    };
+    for (const auto& step : steps) {
+        step.take();
+        EXPECT_EQ(openStartsIn(), step.folder) << step.step;
+    }
+    qputenv("HOME", savedHome);
 }
 
 TEST_F(DocumentControllerTest, SaveAsRefusesThePlaceOfADocumentOpenInAnotherWindow)

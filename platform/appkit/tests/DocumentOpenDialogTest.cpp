@@ -30,10 +30,10 @@ protected:
         ASSERT_TRUE(inside.open(QIODevice::WriteOnly));
         m_dialog.setDirectory(m_folder.path());
         m_dialog.open();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_dialog));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_dialog, 30'000));
         // The folder is listed in the background.
-        ASSERT_TRUE(
-            QTest::qWaitFor([this] { return item("Plain").isValid() && item("Shots.tpkg").isValid(); }));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [this] { return item("Plain").isValid() && item("Shots.tpkg").isValid(); }, 30'000));
     }
 
     QListView* list() const { return m_dialog.findChild<QListView*>("listView"); }

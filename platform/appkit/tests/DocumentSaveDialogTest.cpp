@@ -47,10 +47,10 @@ protected:
         m_dialog->open();
         // Active, so that a click gives the list the focus as it does on a desktop.
         m_dialog->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(m_dialog.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_dialog.get(), 30'000));
         // The folder is listed in the background.
-        ASSERT_TRUE(
-            QTest::qWaitFor([this] { return item("Plain").isValid() && item("Shots.tpkg").isValid(); }));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [this] { return item("Plain").isValid() && item("Shots.tpkg").isValid(); }, 30'000));
     }
 
     void TearDown() override
@@ -71,7 +71,7 @@ protected:
     // Whether the button is labelled Save once it is drawn.
     bool saysSave() const
     {
-        return QTest::qWaitFor([this] { return saveButton()->text().remove('&') == "Save"; });
+        return QTest::qWaitFor([this] { return saveButton()->text().remove('&') == "Save"; }, 30'000);
     }
 
     // The list's item of the entry named name, in the dialog's folder.

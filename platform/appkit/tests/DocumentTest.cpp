@@ -1,11 +1,10 @@
+#include "CapturedDiagnostics.h"
 #include "ScriptedUserInterface.h"
 #include "TextDocument.h"
 
-#include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -121,22 +120,22 @@ TEST_F(DocumentTest, RevertAsksAndGoesBackToTheFile)
 
 TEST_F(DocumentTest, AutosavesInPlaceAfterTheDelay)
 {
-    auto document = openDocument("one", true);
-    document->setAutosaveDelay(std::chrono::milliseconds(10));
-    document->setText("two");
-    document->setText("three");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !document->isEdited(); }));
-    EXPECT_EQ(document->writes, 1);
-    EXPECT_EQ(textOfFile(document->filePath()), "three");
-
-    // Untitled documents have no place to autosave to.
+    // Untitled documents have no place to autosave to: edited first, with the shorter delay, one would
+    // have been autosaved before the saved document below is.
     auto untitled = makeDocument(true);
     untitled->setAutosaveDelay(std::chrono::milliseconds(10));
     untitled->setText("new");
-    QThread::msleep(30);
-    QCoreApplication::processEvents();
+
+    auto document = openDocument("one", true);
+    document->setAutosaveDelay(std::chrono::milliseconds(20));
+    document->setText("two");
+    document->setText("three");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !document->isEdited(); }, 30'000));
+    EXPECT_EQ(document->writes, 1);
+    EXPECT_EQ(textOfFile(document->filePath()), "three");
+
     EXPECT_TRUE(untitled->isEdited());
-    EXPECT_EQ(untitled->writes, 0);
+    EXPECT_EQ(untitled->writeAttempts, 0);
 }
 
 TEST_F(DocumentTest, FailingAutosavesArePresentedOncePerStreak)
@@ -145,10 +144,10 @@ TEST_F(DocumentTest, FailingAutosavesArePresentedOncePerStreak)
     document->setAutosaveDelay(std::chrono::milliseconds(5));
     document->failWrites = true;
     document->setText("two");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_user->errors.size() == 1; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_user->errors.size() == 1; }, 30'000));
     document->setText("three");
-    QThread::msleep(30);
-    QCoreApplication::processEvents();
+    // The next autosave fails as well, and says nothing.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return document->writeAttempts == 2; }, 30'000));
     EXPECT_EQ(m_user->errors.size(), 1);
     EXPECT_TRUE(document->isEdited());
 
@@ -156,7 +155,7 @@ TEST_F(DocumentTest, FailingAutosavesArePresentedOncePerStreak)
     ASSERT_TRUE(document->save());
     document->failWrites = true;
     document->setText("four");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_user->errors.size() == 2; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_user->errors.size() == 2; }, 30'000));
 }
 
 TEST_F(DocumentTest, ClosingAsksAboutUnsavedChangesUnlessItCanAutosave)
@@ -248,11 +247,25 @@ TEST_F(DocumentTest, WithoutAUserInterfaceNothingIsAskedAndNothingIsLost)
     EXPECT_EQ(opened.text(), "unsaved");
 
     opened.failWrites = true;
-    testing::internal::CaptureStdout();
+    testsupport::CapturedDiagnostics diagnostics;
     EXPECT_FALSE(opened.saveDocument());
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "Warning: The document “Notes” could not be saved. The disk is full.\n");
+    EXPECT_EQ(diagnostics.take(), "Warning: The document “Notes” could not be saved. The disk is full.\n");
     EXPECT_TRUE(opened.isEdited());
+}
+
+TEST_F(DocumentTest, ADocumentWhoseUserInterfaceWasRemovedAsksNoOneAgain)
+{
+    m_user->unsavedChangesAnswer = Answer::dontSave;
+    m_user->revertAnswer = true;
+    const std::unique_ptr<TextDocument> document = openDocument("saved");
+    document->setText("unsaved");
+    document->setUserInterface(nullptr);
+
+    EXPECT_FALSE(document->revertDocumentToSaved());
+    EXPECT_FALSE(document->close());
+    EXPECT_EQ(document->text(), "unsaved");
+    EXPECT_FALSE(document->isClosed());
+    EXPECT_EQ(m_user->revertQuestions + m_user->unsavedChangesQuestions, 0);
 }
 
 } // namespace

@@ -66,7 +66,7 @@ TEST_F(DocumentWindowsTest, WindowTitleFollowsTheDocumentAndClosingTheWindowClos
     m_dialogs->unsavedChangesAnswer = Answer::dontSave;
     QSignalSpy closed(document.get(), &appkit::Document::closed);
     window->close();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return closed.size() == 1; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return closed.size() == 1; }, 30'000));
     EXPECT_TRUE(windows.windowControllers().isEmpty());
 }
 

@@ -47,6 +47,7 @@ appkit::DocumentResult<> TextDocument::read(const QString& path, const QString&)
 appkit::DocumentResult<> TextDocument::write(const QString& path, const QString&, appkit::SaveOperation,
                                              const QString&)
 {
+    ++writeAttempts;
     if (failWrites)
         return appkit::documentFailure("The disk is full.");
     writeTextFile(path, m_text);

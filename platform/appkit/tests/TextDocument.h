@@ -25,6 +25,8 @@ public:
     bool autosavesInPlace() const override { return m_autosaves; }
 
     int writes = 0;
+    // Writes tried, those that failed on purpose among them.
+    int writeAttempts = 0;
     bool failWrites = false;
     // Text typed into an editor of the window and not yet written into the document.
     QString editorText;

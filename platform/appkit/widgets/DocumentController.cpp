@@ -1,6 +1,7 @@
 #include "appkit/widgets/DocumentController.h"
 
 #include "appkit/core/Document.h"
+#include "appkit/core/StartingFolders.h"
 #include "appkit/widgets/DocumentWindows.h"
 #include "appkit/widgets/Mnemonics.h"
 #include "appkit/widgets/StandardDocumentDialogs.h"
@@ -280,6 +281,9 @@ void DocumentController::noteRecentDocumentPath(const QString& path)
     while (paths.size() > maximumRecentDocumentCount)
         paths.removeLast();
     writeRecentDocumentPaths(paths);
+    // Open… starts where the document last opened or saved lies.
+    StartingFolders::remember(QString::fromLatin1(StartingFolders::documentsKind),
+                              QFileInfo(absolutePath).absolutePath());
 }
 
 void DocumentController::removeRecentDocumentPath(const QString& path)

@@ -68,6 +68,7 @@ public:
     bool closeAllDocuments();
 
     QStringList recentDocumentPaths() const;
+    // Puts path first among the recent documents; Open… then starts in its folder (StartingFolders).
     void noteRecentDocumentPath(const QString& path);
     void removeRecentDocumentPath(const QString& path);
     void clearRecentDocuments();

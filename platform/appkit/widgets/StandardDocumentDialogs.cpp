@@ -1,5 +1,6 @@
 #include "appkit/widgets/StandardDocumentDialogs.h"
 
+#include "appkit/core/StartingFolders.h"
 #include "appkit/widgets/DocumentOpenDialog.h"
 #include "appkit/widgets/DocumentSaveDialog.h"
 
@@ -14,6 +15,9 @@ namespace appkit {
 QStringList StandardDocumentDialogs::chooseDocumentsToOpen(QWidget* parent, const QList<DocumentType>& types)
 {
     DocumentOpenDialog dialog(types, parent);
+    // Where the document last opened or saved lies, not wherever a dialog was last used.
+    dialog.setDirectory(StartingFolders::folderFor(QString::fromLatin1(StartingFolders::documentsKind),
+                                                   QStandardPaths::DocumentsLocation));
     if (dialog.exec() != QDialog::Accepted)
         return {};
     return dialog.chosenPaths();

@@ -1,17 +1,24 @@
 // Saves a document over and over until it is killed, for the crash test.
 //
-//   ManagedDocumentCrashHelper in-place <package>   changes and saves the package in place
-//   ManagedDocumentCrashHelper save-as <folder>     saves new documents as <folder>/Copy-<n>.pelorama
+//   ManagedDocumentCrashHelper in-place <package> <saves> <delay>   changes and saves the package in place
+//   ManagedDocumentCrashHelper save-as <folder> <saves> <delay>     saves new documents as
+//                                                                   <folder>/Copy-<n>.pelorama
 //
 // In place, save n sets every caption to n, fills the asset of screenshot n % 3 with the byte n % 256
-// and sets "Generation" in the metadata to n. "saving" is printed once the first save is done.
+// and sets "Generation" in the metadata to n. Once <saves> saves are done, the helper kills itself with
+// SIGKILL <delay> microseconds later, wherever its saving has got to by then: a moment that the crash
+// test picks at random, and that nothing waits for.
 
 #include "TestDocument.h"
 #include "store/ManagedObject.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <chrono>
 #include <cstdio>
+#include <signal.h> // NOLINT(modernize-deprecated-headers): kill is POSIX, not C++
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -23,13 +30,38 @@ int fail(const QString& message)
     return 2;
 }
 
-void announceSaving()
+// When the helper is to die.
+struct KillMoment
 {
-    std::puts("saving");
-    std::fflush(stdout);
-}
+    int saves = 1;
+    std::chrono::microseconds delay{0};
+};
 
-int saveInPlace(const QString& path)
+// Counts the saves done and, after the last one the moment names, kills the process from a thread of
+// its own while the saving goes on.
+class Killer
+{
+public:
+    explicit Killer(KillMoment moment)
+        : m_moment(moment)
+    {}
+
+    void saved()
+    {
+        if (++m_saves != m_moment.saves)
+            return;
+        std::thread([delay = m_moment.delay] {
+            std::this_thread::sleep_for(delay);
+            ::kill(::getpid(), SIGKILL);
+        }).detach();
+    }
+
+private:
+    KillMoment m_moment;
+    int m_saves = 0;
+};
+
+int saveInPlace(const QString& path, Killer& killer)
 {
     TestDocument document;
     if (auto read = document.readFromPath(path, TestDocument::typeName); !read)
@@ -37,7 +69,6 @@ int saveInPlace(const QString& path)
     const QList<store::ManagedObject*> screenshots = document.screenshots();
     if (screenshots.isEmpty())
         return fail("The document has no screenshots.");
-    bool announced = false;
     for (int generation = document.captions().value(0).toInt() + 1;; ++generation) {
         for (store::ManagedObject* screenshot : screenshots)
             screenshot->setValueForKey(QString::number(generation), "caption");
@@ -50,14 +81,11 @@ int saveInPlace(const QString& path)
             return fail(saved.error().message());
         // Undo would otherwise keep every asset ever written.
         document.undoStack()->clear();
-        if (!announced) {
-            announced = true;
-            announceSaving();
-        }
+        killer.saved();
     }
 }
 
-int saveAsNewDocuments(const QString& folder)
+int saveAsNewDocuments(const QString& folder, Killer& killer)
 {
     for (int number = 0;; ++number) {
         TestDocument document;
@@ -68,8 +96,7 @@ int saveAsNewDocuments(const QString& folder)
                 document.saveAs(QDir(folder).filePath("Copy-" + QString::number(number) + ".pelorama"));
             !saved)
             return fail(saved.error().message());
-        if (number == 0)
-            announceSaving();
+        killer.saved();
     }
 }
 
@@ -79,11 +106,17 @@ int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
     const QStringList arguments = application.arguments();
-    if (arguments.size() != 3)
-        return fail("usage: ManagedDocumentCrashHelper in-place <package> | save-as <folder>");
+    bool savesRead = false;
+    bool delayRead = false;
+    const KillMoment moment{arguments.value(3).toInt(&savesRead),
+                            std::chrono::microseconds(arguments.value(4).toInt(&delayRead))};
+    if (arguments.size() != 5 || !savesRead || !delayRead || moment.saves < 1)
+        return fail("usage: ManagedDocumentCrashHelper in-place <package> | save-as <folder>, then <saves> "
+                    "<delay>");
+    Killer killer(moment);
     if (arguments[1] == "in-place")
-        return saveInPlace(arguments[2]);
+        return saveInPlace(arguments[2], killer);
     if (arguments[1] == "save-as")
-        return saveAsNewDocuments(arguments[2]);
+        return saveAsNewDocuments(arguments[2], killer);
     return fail("unknown mode " + arguments[1]);
 }

@@ -6,31 +6,27 @@
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 #include <gtest/gtest.h>
 #include <random>
-#include <signal.h> // NOLINT(modernize-deprecated-headers): kill is POSIX, not C++
 
 namespace {
 
 constexpr qsizetype assetSize = 64 * 1024;
 
-// Starts the helper and kills it at a random moment after its first save.
-void runAndKill(const QStringList& arguments, std::mt19937& random)
+// Runs the helper until it is killed at a random moment: after one to three whole saves, and up to 25 ms
+// into what it does next. Adds the number of whole saves to saves.
+void runAndKill(QStringList arguments, std::mt19937& random, int& saves)
 {
+    const int wholeSaves = std::uniform_int_distribution(1, 3)(random);
+    const int delay = std::uniform_int_distribution(0, 25'000)(random);
+    arguments << QString::number(wholeSaves) << QString::number(delay);
     QProcess helper;
-    helper.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    helper.setProcessChannelMode(QProcess::ForwardedChannels);
     helper.start(CRASH_HELPER_PATH, arguments);
-    ASSERT_TRUE(helper.waitForStarted(10000));
-    QByteArray output;
-    while (!output.contains("saving\n")) {
-        ASSERT_TRUE(helper.waitForReadyRead(10000)) << "the helper stopped before saving";
-        output += helper.readAllStandardOutput();
-    }
-    QThread::usleep(std::uniform_int_distribution<unsigned>(0, 25000)(random));
-    ::kill(pid_t(helper.processId()), SIGKILL);
-    ASSERT_TRUE(helper.waitForFinished(10000));
-    EXPECT_EQ(helper.exitStatus(), QProcess::CrashExit) << "the helper ended by itself";
+    ASSERT_TRUE(helper.waitForStarted(30'000));
+    ASSERT_TRUE(helper.waitForFinished(60'000));
+    ASSERT_EQ(helper.exitStatus(), QProcess::CrashExit) << "the helper ended by itself";
+    saves += wholeSaves;
 }
 
 TEST(CrashTest, KilledSavesInPlaceLeaveTheOldOrTheNewContent)
@@ -47,8 +43,9 @@ TEST(CrashTest, KilledSavesInPlaceLeaveTheOldOrTheNewContent)
 
     std::mt19937 random(18);
     int lastGeneration = 0;
+    int saves = 0;
     for (int kill = 0; kill < 50; ++kill) {
-        runAndKill({"in-place", path}, random);
+        runAndKill({"in-place", path}, random, saves);
         if (testing::Test::HasFatalFailure())
             return;
 
@@ -70,7 +67,7 @@ TEST(CrashTest, KilledSavesInPlaceLeaveTheOldOrTheNewContent)
             << "store " << generation << ", metadata " << metadataGeneration;
         lastGeneration = generation;
     }
-    EXPECT_GT(lastGeneration, 50) << "the helper hardly saved";
+    EXPECT_GE(lastGeneration, saves) << "a save the helper finished was lost";
 
     // The next save clears away what the killed saves left behind.
     TestDocument document;
@@ -92,11 +89,12 @@ TEST(CrashTest, KilledSaveAsLeavesWholePackagesOrNone)
     for (int kill = 0; kill < 10; ++kill) {
         const QString round = folder.filePath(QString::number(kill));
         ASSERT_TRUE(QDir().mkpath(round));
-        runAndKill({"save-as", round}, random);
+        int saves = 0;
+        runAndKill({"save-as", round}, random, saves);
         if (testing::Test::HasFatalFailure())
             return;
         const QStringList packages = QDir(round).entryList({"Copy-*.pelorama"}, QDir::Dirs);
-        ASSERT_FALSE(packages.isEmpty());
+        EXPECT_GE(packages.size(), saves);
         for (const QString& name : packages) {
             TestDocument document;
             auto read = document.readFromPath(QDir(round).filePath(name), TestDocument::typeName);

@@ -1,3 +1,4 @@
+#include "CapturedDiagnostics.h"
 #include "TestDocument.h"
 #include "TestSupport.h"
 #include "foundation/PropertyListSerialization.h"
@@ -201,9 +202,9 @@ TEST_F(ManagedDocumentTest, MetadataFolderWarnsOnceAndOpensEmpty)
     const QString path = makePackage();
     ASSERT_TRUE(QFile::remove(path + "/Metadata"));
     ASSERT_TRUE(QDir(path).mkdir("Metadata"));
-    testing::internal::CaptureStdout();
+    testsupport::CapturedDiagnostics diagnostics;
     auto document = open(path);
-    const std::string output = testing::internal::GetCapturedStdout();
+    const std::string output = diagnostics.take();
     ASSERT_TRUE(document);
     EXPECT_EQ(output, "Warning: resource was modified during reading!\n");
     EXPECT_TRUE(document->metadata().dictionary().isEmpty());

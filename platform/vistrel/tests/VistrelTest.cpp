@@ -55,6 +55,28 @@ TEST(VistrelTest, SupportIsFoundOnceAndStaysTheSame)
 {
     const bool supported = Vistrel::isSupported();
     EXPECT_EQ(Vistrel::isSupported(), supported);
+    // Known from then on, without another context, and the same answer.
+    ASSERT_TRUE(Vistrel::knownSupport());
+    EXPECT_EQ(*Vistrel::knownSupport(), Vistrel::support());
+    EXPECT_EQ(Vistrel::support() != vistrel::OpenGLSupport::none, supported);
+}
+
+// Rasterisers on the processor by the names their drivers give; graphics processors by theirs, Mesa's
+// own drivers for them included.
+TEST(VistrelTest, TellsSoftwareRasterisersByTheirNames)
+{
+    const std::pair<const char*, bool> renderers[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Software Rasterizer", true},
+        {"Mesa DRI swrast", true},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0-18-amd64)", false},
+        {"NVIDIA GeForce RTX 3060/PCIe/SSE2", false},
+        {"", false},
+    };
+    for (const auto& [renderer, software] : renderers)
+        EXPECT_EQ(Vistrel::isSoftwareRenderer(QString::fromLatin1(renderer)), software) << renderer;
 }
 
 // Runs only where OpenGL works (a display with a GL driver); headless runs skip it.
@@ -72,7 +94,7 @@ TEST(VistrelTest, DrawsTheFrameBufferFittedOnTheBackground)
             pixels.setPixelColor(x, y, Qt::blue);
     view.setFrameBuffer(std::make_shared<FrameBuffer>(graphics::Image(pixels)));
     view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, 30'000));
 
     const QImage shown = view.grabFramebuffer();
     const double ratio = shown.width() / 120.0;

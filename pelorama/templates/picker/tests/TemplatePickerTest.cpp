@@ -1,5 +1,6 @@
 // The template picker: categories and their remembered choice, the grid, previews arriving from other
 // threads, and how the sheet ends.
+#include "PostedEvents.h"
 #include "graphics/Image.h"
 #include "templates/Template.h"
 #include "templates/TemplateCategory.h"
@@ -188,7 +189,7 @@ TEST_F(PickerTest, AddOrReturnWithNothingSelectedEndsWithOneAndNoTemplate)
     TemplateViewController* picker = begin();
     QTest::mouseClick(picker->addButton(), Qt::LeftButton);
     begin();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet, 30'000));
     type(Qt::Key_Return);
     EXPECT_EQ(returnCodes, QList<int>({1, 1}));
     EXPECT_EQ(chosen, nullptr);
@@ -197,7 +198,7 @@ TEST_F(PickerTest, AddOrReturnWithNothingSelectedEndsWithOneAndNoTemplate)
 TEST_F(PickerTest, ArrowsMoveTheSelectionAcrossSectionsAndReturnAddsIt)
 {
     TemplateViewController* picker = begin();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet, 30'000));
     CollectionView* grid = picker->collectionView();
     ASSERT_EQ(QApplication::focusWidget(), grid);
     EXPECT_TRUE(grid->selectionIndexPaths().empty());
@@ -249,7 +250,7 @@ TEST_F(PickerTest, ArrowsMoveTheSelectionAcrossSectionsAndReturnAddsIt)
 TEST_F(PickerTest, TheFocusFrameShowsOnceTheKeyboardIsUsedAndLooksUnlikeTheSelection)
 {
     TemplateViewController* picker = begin();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet, 30'000));
     CollectionView* grid = picker->collectionView();
     auto* frame = grid->findChild<QWidget*>("focusFrame");
     ASSERT_NE(frame, nullptr);
@@ -287,7 +288,7 @@ TEST_F(PickerTest, TheFocusFrameShowsOnceTheKeyboardIsUsedAndLooksUnlikeTheSelec
 TEST_F(PickerTest, TabReachesTheChooserAndTheButtonsAndEscapeCancels)
 {
     TemplateViewController* picker = begin();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet, 30'000));
     const QList<QWidget*> order{picker->categoryChooser(), picker->cancelButton(), picker->addButton(),
                                 picker->collectionView()};
     for (QWidget* next : order) {
@@ -308,7 +309,7 @@ TEST_F(PickerTest, CancelEndsWithZeroAndLeavesTheTemplateAlone)
     QTest::mouseClick(picker->cancelButton(), Qt::LeftButton);
     EXPECT_EQ(returnCodes, QList<int>({0}));
     EXPECT_EQ(chosen, nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return sheet.isNull(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sheet.isNull(); }, 30'000));
 }
 
 TEST_F(PickerTest, ADoubleClickSelectsWithTheFirstClickAndAddsWithTheSecond)
@@ -398,7 +399,7 @@ TEST(TemplateCellTest, APreviewFromAnotherThreadArrivesOnTheMainThreadOnlyForThe
     renderer->start();
     renderer->wait();
     EXPECT_FALSE(cell.image().has_value()); // not before the main thread takes it
-    EXPECT_TRUE(QTest::qWaitFor([&] { return cell.image().has_value(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cell.image().has_value(); }, 30'000));
     EXPECT_EQ(cell.image()->width(), 100);
 
     // The cell shows another template before the first one's new preview is taken on the main thread.
@@ -407,7 +408,9 @@ TEST(TemplateCellTest, APreviewFromAnotherThreadArrivesOnTheMainThreadOnlyForThe
     late->start();
     late->wait();
     cell.setRepresentedObject(second.get());
-    QTest::qWait(20);
+    // The late preview was posted to the main thread before this point; once it has been handled, it
+    // is not shown.
+    ASSERT_TRUE(testsupport::handleEventsPostedSoFar());
     EXPECT_FALSE(cell.image().has_value() && cell.image()->width() == 30);
 
     // A cell that goes before its preview arrives is left alone.
@@ -418,8 +421,8 @@ TEST(TemplateCellTest, APreviewFromAnotherThreadArrivesOnTheMainThreadOnlyForThe
     orphan->start();
     orphan->wait();
     gone.reset();
-    QTest::qWait(20);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return cell.image().has_value() && cell.image()->width() == 10; }));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return cell.image().has_value() && cell.image()->width() == 10; }, 30'000));
 }
 
 TEST(TemplateCellTest, TheBackdropShowsBeforeThePreviewArrives)

@@ -1,0 +1,182 @@
+// Start-up as the program does it, in the process: from main to the first frame of the document window
+// painted and handed to the window system. The application object (and what every render draws from) is
+// made once, as main makes it, and counted in each case as applicationMs; each iteration then makes the
+// application's delegate, opens the window as the program's main does and runs the event loop until the
+// window's first frame is out (its native window exposed and painted), then closes it.
+//
+// - newDocument: no document named, so a new one, as a plain launch opens;
+// - document30: a package of 30 template screenshots, each with an app capture in its device, opened from
+//   disk.
+//
+// From main, a case takes applicationMs more than its time. The goal: the first frame within 2.5 times of
+// what the least Qt Widgets window takes (tools/launchtime/minimalwindow; tools/launchtime/compare-launch
+// times both as the screen shows them).
+//
+// PELORAMA_STARTUP_PACKAGE names where the package of 30 screenshots is kept (made there when nothing is),
+// so that the program itself can be timed opening it; a temporary folder otherwise. The window runs
+// offscreen at two pixels per point unless QT_QPA_PLATFORM says otherwise.
+
+#include "DocumentWindowScene.h"
+#include "TemplateScene.h"
+#include "app/AppDelegate.h"
+#include "app/FirstFrame.h"
+#include "appkit/widgets/DocumentWindows.h"
+#include "model/devices/DeviceFamily.h"
+#include "model/entities/DeviceImage.h"
+#include "model/entities/DrawableMapping.h"
+#include "model/entities/Image.h"
+#include "model/entities/Screenshot.h"
+#include "model/rendering/RenderResources.h"
+#include "store/ManagedObjectContext.h"
+#include "templates/Template.h"
+#include "templates/TemplateCategory.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <map>
+
+using namespace pelorama;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int packageScreenshotCount = 30;
+
+// Fills context with count screenshots of the built-in templates, in turn from each category and theme,
+// each device showing an app capture of its family's display size (one per family, shared).
+void fill(store::ManagedObjectContext& context, int count)
+{
+    const std::vector<templates::TemplateCategory>& categories = templates::TemplateCategory::all();
+    std::map<QString, std::pair<graphics::Image, QString>> captures;
+    const auto show = [&](model::ImageLoadable& drawable, const QString& kind, graphics::Size size) {
+        auto [capture, isNew] = captures.try_emplace(kind);
+        if (isNew) {
+            const double shrink = std::min(1.0, 1600 / std::max(size.width, size.height));
+            capture->second.first = benchmarks::appCapture(
+                QSize(int(size.width * shrink), int(size.height * shrink)), int(captures.size() * 83 % 360));
+            drawable.storeImageData(capture->second.first.pngData());
+            capture->second.second = drawable.assetIdentifier().value_or(QString());
+        } else {
+            drawable.setAssetIdentifier(capture->second.second);
+        }
+        drawable.setImage(capture->second.first);
+    };
+    for (int index = 0; index < count; ++index) {
+        const auto turn = std::size_t(index);
+        const templates::TemplateCategory& category = categories[turn % categories.size()];
+        const std::vector<templates::TemplateGroup>& themes = category.templateGroups();
+        const templates::TemplateGroup& theme = themes[turn / categories.size() % themes.size()];
+        const templates::Template& chosen = *theme.templates().front();
+        model::Screenshot& screenshot = chosen.instantiateScreenshot(context);
+        screenshot.setOrder(index);
+        screenshot.setName(QStringLiteral("%1 %2").arg(chosen.name()).arg(index + 1));
+        for (model::DrawableMapping* mapping : screenshot.drawableMappings()) {
+            if (auto* device = dynamic_cast<model::DeviceImage*>(mapping->drawable())) {
+                const model::DeviceFamily& family = device->deviceFamily();
+                graphics::Size size = family.displaySizes().front();
+                if (family.isOrientable() && size.width > size.height)
+                    size = {size.height, size.width};
+                show(*device, family.identifier(), size);
+            }
+            if (auto* window = dynamic_cast<model::Image*>(mapping->drawable()))
+                show(*window, QStringLiteral("window"), {2560, 1600});
+        }
+    }
+}
+
+// The package of 30 screenshots, made once per process (or kept where PELORAMA_STARTUP_PACKAGE says).
+const QString& packagePath()
+{
+    static QTemporaryDir folder;
+    static const QString path = [] {
+        QString kept = qEnvironmentVariable("PELORAMA_STARTUP_PACKAGE");
+        if (!kept.isEmpty() && QFileInfo::exists(kept))
+            return kept;
+        QString package = kept.isEmpty() ? folder.filePath(QStringLiteral("Startup.pelorama")) : kept;
+        benchmarks::Documents documents;
+        auto untitled = documents.controller().makeUntitledDocument(app::Document::typeName(), false);
+        if (!untitled.hasValue())
+            qFatal("No new document");
+        auto* document = static_cast<app::Document*>(*untitled);
+        fill(*document->managedObjectContext(), packageScreenshotCount);
+        if (!document->saveAs(package).hasValue())
+            qFatal("The package of %d screenshots could not be saved", packageScreenshotCount);
+        return package;
+    }();
+    return path;
+}
+
+// The first window of the delegate's documents that is shown.
+QWidget* shownWindow(app::AppDelegate& delegate)
+{
+    for (appkit::Document* document : delegate.documentController().documents()) {
+        const appkit::DocumentWindows* windows = appkit::DocumentWindows::find(*document);
+        if (windows && windows->window() && windows->window()->isVisible())
+            return windows->window();
+    }
+    return nullptr;
+}
+
+// applicationMs is how long main took to make the application object and resources, what every render
+// draws from.
+void launch(benchmark::State& state, model::RenderResources& resources, const QStringList& documents,
+            double applicationMs)
+{
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        auto delegate = std::make_unique<app::AppDelegate>(resources);
+        delegate->openInitialDocuments(documents);
+        bool drawn = false;
+        app::afterFirstFrame(shownWindow(*delegate), delegate.get(), [&drawn] { drawn = true; });
+        benchmarks::runUntil([&drawn] { return drawn; });
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+
+        for (appkit::Document* open : delegate->documentController().documents())
+            open->closeWithoutAsking();
+        delegate.reset();
+        benchmarks::settle();
+    }
+    state.counters["applicationMs"] = applicationMs;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const Clock::time_point start = Clock::now();
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR"))
+        qputenv("QT_SCALE_FACTOR", "2");
+    QTemporaryDir settings;
+    qputenv("XDG_CONFIG_HOME", settings.path().toUtf8());
+    // As the program's main makes them.
+    QApplication application(argc, argv);
+    const model::RenderResources::Program renderResources;
+    app::AppDelegate::initializeClass();
+    const double applicationMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+
+    benchmark::RegisterBenchmark("newDocument",
+                                 [&renderResources, applicationMs](benchmark::State& state) {
+                                     launch(state, renderResources.resources(), {}, applicationMs);
+                                 })
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Repetitions(5);
+    benchmark::RegisterBenchmark("document30",
+                                 [&renderResources, applicationMs](benchmark::State& state) {
+                                     launch(state, renderResources.resources(), {packagePath()},
+                                            applicationMs);
+                                 })
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Repetitions(5);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

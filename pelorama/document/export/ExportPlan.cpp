@@ -1,0 +1,320 @@
+#include "document/export/ExportPlan.h"
+
+#include "document/export/ExportFileNames.h"
+#include "document/package/DocumentPackage.h"
+#include "foundation/Expected.h"
+#include "model/entities/Screenshot.h"
+#include "model/languages/DocumentLanguages.h"
+#include "store/ManagedObjectContext.h"
+
+#include <QFileInfo>
+#include <QSet>
+#include <algorithm>
+
+namespace pelorama::document {
+
+namespace {
+
+using Reason = ExportRefusal::Reason;
+
+ExportPlan::Screenshot planned(model::Screenshot& screenshot)
+{
+    return {&screenshot, screenshot.objectID().uriRepresentation(), screenshot.name()};
+}
+
+// The package that holds the folder at canonical (or is it): the nearest of packages (canonical paths)
+// or of the folders named as document packages are.
+std::optional<QString> packageHolding(const QString& canonical, const QSet<QString>& packages)
+{
+    for (QString folder = canonical; folder.size() > 1; folder = QFileInfo(folder).path()) {
+        if (packages.contains(folder) ||
+            QFileInfo(folder).suffix().compare(DocumentPackage::extension(), Qt::CaseInsensitive) == 0)
+            return folder;
+    }
+    return std::nullopt;
+}
+
+// Refuses the plan's directory when it takes no file: it is no directory, or it lies inside a document
+// package, one of documents (as named) or any other.
+void checkDirectory(ExportPlan& plan, const QStringList& documents)
+{
+    const QFileInfo place(plan.directory);
+    if (!place.isDir()) {
+        const bool there = place.exists() || place.isSymLink();
+        plan.refusals.append(
+            {there ? Reason::notADirectory : Reason::missingDirectory, {}, plan.directory, {}});
+    } else {
+        QSet<QString> packages;
+        for (const QString& path : documents)
+            packages.insert(QFileInfo(path).canonicalFilePath());
+        packages.remove(QString());
+        if (const std::optional<QString> package = packageHolding(place.canonicalFilePath(), packages)) {
+            for (const QString& path : documents) {
+                if (QFileInfo(path).canonicalFilePath() == *package)
+                    plan.refusals.append({Reason::insideDocument, {path}, plan.directory, *package});
+            }
+            if (plan.refusals.isEmpty())
+                plan.refusals.append({Reason::insideDocument, {}, plan.directory, *package});
+        }
+    }
+    plan.directoryRefused = !plan.refusals.isEmpty();
+}
+
+// The screenshots of the document of context, in the order of the fetch, and the languages written: those
+// asked for, or else every language when it has several. Refused when the screenshots cannot be fetched
+// or a language asked for is not the document's.
+foundation::Expected<ExportPlan::Document, ExportRefusal>
+read(store::ManagedObjectContext& context, const QString& path, const QStringList& languagesAsked)
+{
+    using foundation::Unexpected;
+    const QStringList documents = path.isEmpty() ? QStringList() : QStringList{path};
+    const auto found = context.execute(model::Screenshot::fetchRequest());
+    if (!found)
+        return Unexpected(ExportRefusal{Reason::fetchFailed, documents, found.error().message(), {}});
+    ExportPlan::Document document{path, {}, {}};
+    for (store::ManagedObject* object : *found) {
+        if (auto* screenshot = dynamic_cast<model::Screenshot*>(object))
+            document.screenshots.append(planned(*screenshot));
+    }
+    const model::DocumentLanguages languages = model::DocumentLanguages::of(context);
+    if (languagesAsked.isEmpty()) {
+        if (languages.hasTranslations())
+            document.languages = languages.codes;
+        return document;
+    }
+    const auto lacking = std::find_if(languagesAsked.begin(), languagesAsked.end(),
+                                      [&](const QString& code) { return !languages.contains(code); });
+    if (lacking != languagesAsked.end())
+        return Unexpected(ExportRefusal{Reason::missingLanguage, documents, *lacking,
+                                        languages.codes.join(QStringLiteral(", "))});
+    document.languages = languagesAsked;
+    return document;
+}
+
+// Keeps only the screenshots named; each name that matches none is refused once, in the order given,
+// with the documents it was looked for in.
+void choose(ExportPlan& plan, const QStringList& names)
+{
+    if (names.isEmpty())
+        return;
+    const QSet<QString> wanted(names.begin(), names.end());
+    QSet<QString> found;
+    QStringList searched;
+    for (ExportPlan::Document& document : plan.documents) {
+        searched.append(document.path);
+        QList<ExportPlan::Screenshot> chosen;
+        for (const ExportPlan::Screenshot& screenshot : document.screenshots) {
+            if (wanted.contains(screenshot.name)) {
+                chosen.append(screenshot);
+                found.insert(screenshot.name);
+            }
+        }
+        document.screenshots = chosen;
+    }
+    QSet<QString> reported;
+    for (const QString& name : names) {
+        if (!found.contains(name) && !reported.contains(name)) {
+            reported.insert(name);
+            plan.refusals.append({Reason::missingScreenshot, searched, name, {}});
+        }
+    }
+}
+
+// Leaves out the documents whose screenshots would share a file, with any other document's or their
+// own, names compared as sensitivity says. A name that makes no file stands for itself, so that two such
+// names still meet.
+void refuseDuplicates(ExportPlan& plan, Qt::CaseSensitivity sensitivity)
+{
+    QStringList fileNames;
+    // The document of each file.
+    QList<std::size_t> owners;
+    for (std::size_t index = 0; index < plan.documents.size(); ++index) {
+        ExportPlan alone{plan.directory, {plan.documents[index]}, {}, {}, false};
+        for (const ExportPlan::Item& item : alone.items()) {
+            fileNames.append(
+                item.fileName.value_or(item.folder.isEmpty() ? item.name : item.folder + '/' + item.name));
+            owners.append(index);
+        }
+    }
+    std::vector<bool> refused(plan.documents.size(), false);
+    for (const ExportFileNames::Duplicate& duplicate :
+         ExportFileNames::duplicateOccurrences(fileNames, sensitivity)) {
+        // Each document once (also one given twice), in the order its files come.
+        QStringList documents;
+        for (const qsizetype at : duplicate.occurrences) {
+            const std::size_t owner = owners[at];
+            refused[owner] = true;
+            if (!documents.contains(plan.documents[owner].path))
+                documents.append(plan.documents[owner].path);
+        }
+        documents.removeAll(QString());
+        plan.refusals.append({Reason::duplicateNames, documents, duplicate.fileName, {}});
+    }
+    std::vector<ExportPlan::Document> kept;
+    for (std::size_t index = 0; index < plan.documents.size(); ++index) {
+        if (!refused[index])
+            kept.push_back(std::move(plan.documents[index]));
+    }
+    plan.documents = std::move(kept);
+}
+
+Qt::CaseSensitivity nameSensitivity(const QString& directory)
+{
+    return ExportFileNames::isCaseSensitive(directory) ? Qt::CaseSensitive : Qt::CaseInsensitive;
+}
+
+} // namespace
+
+int ExportPlan::Document::filesPerScreenshot() const
+{
+    return std::max(int(languages.size()), 1);
+}
+
+ExportPlan ExportPlan::ofDocument(store::ManagedObjectContext& context, const QString& directory)
+{
+    ExportPlan plan{directory, {}, {}, {}, false};
+    checkDirectory(plan, {});
+    if (plan.directoryRefused)
+        return plan;
+    auto document = read(context, {}, {});
+    if (!document) {
+        plan.refusals.append(document.error());
+        return plan;
+    }
+    plan.documents.push_back(std::move(*document));
+    refuseDuplicates(plan, nameSensitivity(directory));
+    return plan;
+}
+
+ExportPlan ExportPlan::ofDocuments(const QString& directory, const QStringList& paths,
+                                   const QStringList& screenshotNames, const QStringList& languages)
+{
+    ExportPlan plan{directory, {}, {}, {}, false};
+    checkDirectory(plan, paths);
+    if (plan.directoryRefused)
+        return plan;
+    // Only one document is open at a time: each is closed again once read.
+    for (const QString& path : paths) {
+        const auto opened = DocumentPackage::openForReading(path);
+        if (!opened) {
+            plan.refusals.append({Reason::unreadable, {path}, opened.error().message(), {}});
+            continue;
+        }
+        auto document = read(*(*opened)->managedObjectContext(), path, languages);
+        if (document)
+            plan.documents.push_back(std::move(*document));
+        else
+            plan.refusals.append(document.error());
+    }
+    choose(plan, screenshotNames);
+    refuseDuplicates(plan, nameSensitivity(directory));
+    return plan;
+}
+
+ExportPlan ExportPlan::ofScreenshots(const QList<model::Screenshot*>& screenshots, const QString& directory,
+                                     const QStringList& languages)
+{
+    Document document{{}, {}, languages};
+    for (model::Screenshot* screenshot : screenshots)
+        document.screenshots.append(planned(*screenshot));
+    return ExportPlan{directory, {std::move(document)}, {}, {}, false};
+}
+
+ExportPlan ExportPlan::ofScreenshot(model::Screenshot& screenshot, const QString& path,
+                                    const QString& language)
+{
+    const QFileInfo file(path);
+    return ExportPlan{file.absolutePath(),
+                      {Document{{}, {planned(screenshot)}, {}}},
+                      NamedFile{file.fileName(), language},
+                      {},
+                      false};
+}
+
+std::optional<ActionAlert> ExportPlan::checkNames(store::ManagedObjectContext& context)
+{
+    auto document = read(context, {}, {});
+    if (!document)
+        return ActionAlert{QStringLiteral("Error"),
+                           QStringLiteral("Could not scan Screenshots for duplicates. (") +
+                               document.error().subject + ')'};
+    // Screenshots that share a file in one folder share it in every language's.
+    document->languages.clear();
+    ExportPlan plan{{}, {std::move(*document)}, {}, {}, false};
+    refuseDuplicates(plan, Qt::CaseSensitive);
+    if (plan.refusals.isEmpty())
+        return std::nullopt;
+    return plan.refusals.front().alert();
+}
+
+std::vector<ExportPlan::Item> ExportPlan::items() const
+{
+    std::vector<Item> items;
+    if (namedFile) {
+        for (const Document& document : documents) {
+            for (const Screenshot& screenshot : document.screenshots)
+                items.push_back(Item{screenshot.object,
+                                     screenshot.name,
+                                     namedFile->fileName,
+                                     {},
+                                     namedFile->fileName,
+                                     namedFile->language});
+        }
+        return items;
+    }
+    const auto item = [](const Screenshot& screenshot, const QString& folder) {
+        std::optional<QString> fileName = ExportFileNames::fileName(screenshot.name);
+        const QString leafName = fileName.value_or(QString());
+        if (fileName && !folder.isEmpty())
+            fileName = folder + '/' + *fileName;
+        return Item{screenshot.object, screenshot.name, fileName, folder, leafName, folder};
+    };
+    for (const Document& document : documents) {
+        for (const Screenshot& screenshot : document.screenshots) {
+            if (document.languages.isEmpty())
+                items.push_back(item(screenshot, {}));
+            for (const QString& language : document.languages)
+                items.push_back(item(screenshot, language));
+        }
+    }
+    return items;
+}
+
+int ExportPlan::fileCount() const
+{
+    int count = 0;
+    for (const Document& document : documents)
+        count += int(document.screenshots.size()) * document.filesPerScreenshot();
+    return count;
+}
+
+int ExportPlan::filesPerScreenshot() const
+{
+    int most = 1;
+    for (const Document& document : documents)
+        most = std::max(most, document.filesPerScreenshot());
+    return most;
+}
+
+QStringList ExportPlan::languageFolders() const
+{
+    QStringList folders;
+    for (const Document& document : documents) {
+        for (const QString& language : document.languages) {
+            if (!folders.contains(language))
+                folders.append(language);
+        }
+    }
+    return folders;
+}
+
+ActionAlert ExportPlan::failureAlert(const QList<ExportFailure>& failures)
+{
+    QStringList lines{failures.size() == 1 ? QStringLiteral("This screenshot could not be exported:")
+                                           : QStringLiteral("These screenshots could not be exported:")};
+    for (const ExportFailure& failure : failures)
+        lines.append(QStringLiteral("“%1”: %2").arg(failure.fileName, failure.reason));
+    return {QStringLiteral("Export failed"), lines.join('\n')};
+}
+
+} // namespace pelorama::document

@@ -1,0 +1,211 @@
+#include "document/export/ExportPlan.h"
+
+#include "DocumentStack.h"
+#include "TestDocument.h"
+#include "document/export/ExportFileNames.h"
+#include "model/attributes/LanguageCode.h"
+#include "model/entities/Screenshot.h"
+#include "model/languages/LanguageEditing.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+using namespace pelorama;
+using document::ActionAlert;
+using document::ExportPlan;
+using document::ExportRefusal;
+namespace names = document::ExportFileNames;
+
+namespace {
+
+class ExportPlanTest : public testing::Test
+{
+protected:
+    model::Screenshot& add(const QString& name)
+    {
+        return m_document.addScreenshot(name, m_document.count<model::Screenshot>());
+    }
+
+    TestDocument m_document;
+    QTemporaryDir m_directory;
+};
+
+// Each planned file as "file name (language)", or the screenshot's name where it makes none.
+QStringList filesOf(const ExportPlan& plan)
+{
+    QStringList files;
+    for (const ExportPlan::Item& item : plan.items())
+        files.append(item.fileName.value_or("<" + item.name + ">") + " (" + item.language + ")");
+    return files;
+}
+
+} // namespace
+
+TEST(ExportFileNamesTest, NamesBecomeOneFileInTheChosenDirectory)
+{
+    EXPECT_EQ(names::fileName("Home"), "Home.png");
+    EXPECT_EQ(names::fileName("a/b"), "a-b.png");
+    EXPECT_EQ(names::fileName("../../etc/x"), "..-..-etc-x.png");
+    EXPECT_EQ(names::fileName(QString("a") + QChar(u'\0') + "b"), "a-b.png");
+    EXPECT_EQ(names::fileName("..."), "....png");
+    EXPECT_EQ(names::fileName(" "), " .png");
+    for (const char* refused : {"", ".", ".."})
+        EXPECT_EQ(names::fileName(refused), std::nullopt) << refused;
+}
+
+TEST(ExportFileNamesTest, DuplicatesAreFoundAmongTheFileNames)
+{
+    EXPECT_EQ(names::duplicates({"Home.png", "home.png", "Detail.png"}, Qt::CaseSensitive), QStringList());
+    EXPECT_EQ(names::duplicates({"Home.png", "home.png", "HOME.png", "Detail.png"}, Qt::CaseInsensitive),
+              QStringList{"home.png"});
+    EXPECT_EQ(names::duplicates({"a.png", "b.png", "a.png", "b.png", "a.png"}, Qt::CaseSensitive),
+              (QStringList{"a.png", "b.png"}));
+    // The file system this test runs on tells names apart by case.
+    QTemporaryDir directory;
+    EXPECT_TRUE(names::isCaseSensitive(directory.path()));
+    EXPECT_TRUE(QDir(directory.path()).isEmpty());
+}
+
+TEST_F(ExportPlanTest, ScreenshotsWhoseFilesWouldCoincideStopTheExportBeforeItStarts)
+{
+    add("Home");
+    add("home");
+    EXPECT_EQ(ExportPlan::checkNames(m_document.context()), std::nullopt);
+    add("Home");
+    const ActionAlert duplicate{"Duplicate names",
+                                "There are multiple screenshots with the same name. Please "
+                                "change them so they are not written to the same filename."};
+    EXPECT_EQ(ExportPlan::checkNames(m_document.context()), duplicate);
+    // Names that differ only by what cleaning replaces are duplicates too.
+    TestDocument other;
+    other.addScreenshot("a/b", 0);
+    other.addScreenshot("a-b", 1);
+    EXPECT_EQ(ExportPlan::checkNames(other.context()), duplicate);
+}
+
+// A screenshot makes a file in each language's folder, one language after another before the next
+// screenshot; without languages, one file straight in the directory. A name that makes no file is
+// planned still, to be named when its turn comes.
+TEST_F(ExportPlanTest, EachScreenshotIsPlannedInEveryLanguageBeforeTheNext)
+{
+    add("Home");
+    add("..");
+    add("a/b");
+    const ExportPlan plain = ExportPlan::ofDocument(m_document.context(), m_directory.path());
+    EXPECT_EQ(plain.refusals, QList<ExportRefusal>());
+    EXPECT_EQ(plain.languageFolders(), QStringList());
+    EXPECT_EQ(filesOf(plain), (QStringList{"Home.png ()", "<..> ()", "a-b.png ()"}));
+
+    store::ManagedObjectContext& context = m_document.context();
+    ASSERT_TRUE(
+        model::LanguageEditing::renameLanguage(context, model::LanguageCode::systemDefault(), "en-US"));
+    ASSERT_TRUE(model::LanguageEditing::addLanguage(context, "de-DE"));
+    const ExportPlan translated = ExportPlan::ofDocument(context, m_directory.path());
+    EXPECT_EQ(translated.languageFolders(), (QStringList{"en-US", "de-DE"}));
+    EXPECT_EQ(translated.filesPerScreenshot(), 2);
+    EXPECT_EQ(translated.fileCount(), 6);
+    EXPECT_EQ(filesOf(translated),
+              (QStringList{"en-US/Home.png (en-US)", "de-DE/Home.png (de-DE)", "<..> (en-US)", "<..> (de-DE)",
+                           "en-US/a-b.png (en-US)", "de-DE/a-b.png (de-DE)"}));
+
+    const ExportPlan named = ExportPlan::ofScreenshot(add(".."), m_directory.filePath("chosen.png"), "de-DE");
+    EXPECT_EQ(named.directory, m_directory.path());
+    EXPECT_EQ(filesOf(named), QStringList{"chosen.png (de-DE)"});
+}
+
+// Both roads refuse the same directories by the same check, before any document is read, each in its
+// own words: the window's alert and the command line's lines, which name the documents exported that the
+// directory lies inside (each time one is named).
+TEST_F(ExportPlanTest, BothRoadsRefuseADirectoryTheyMayNotWriteInto)
+{
+    add("Home");
+    const QDir root(m_directory.path());
+    ASSERT_TRUE(root.mkpath("Named.pelorama/inside") && root.mkpath("Other.Pelorama/deep/er"));
+    QFile file(root.filePath("plain"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QString named = root.filePath("Named.pelorama");
+    const QString other = QDir(root.filePath("Other.Pelorama")).canonicalPath();
+    const ActionAlert selectDirectory{"Export failed", "Please select a directory"};
+    const struct
+    {
+        QString directory;
+        ActionAlert alert;
+        QStringList lines;
+    } cases[] = {
+        {root.filePath("missing"),
+         selectDirectory,
+         {"The directory “" + root.filePath("missing") + "” does not exist."}},
+        {file.fileName(), selectDirectory, {"“" + file.fileName() + "” is not a directory."}},
+        {named + "/inside",
+         {"Export failed",
+          "The directory “" + named +
+              "/inside” lies inside the document “Named.pelorama”. Please select a directory "
+              "outside it."},
+         {named + ": The directory “" + named + "/inside” lies inside this document, which is only read.",
+          named + ": The directory “" + named + "/inside” lies inside this document, which is only read."}},
+        {root.filePath("Other.Pelorama/deep/er"),
+         {"Export failed", "The directory “" + root.filePath("Other.Pelorama/deep/er") +
+                               "” lies inside the document “Other.Pelorama”. Please select a directory "
+                               "outside it."},
+         {"The directory “" + root.filePath("Other.Pelorama/deep/er") + "” lies inside the document " +
+          other + ", which is only read."}},
+    };
+    for (const auto& [directory, alert, lines] : cases) {
+        SCOPED_TRACE(directory.toStdString());
+        const ExportPlan window = ExportPlan::ofDocument(m_document.context(), directory);
+        EXPECT_TRUE(window.directoryRefused);
+        EXPECT_TRUE(window.documents.empty());
+        ASSERT_EQ(window.refusals.size(), 1);
+        EXPECT_EQ(window.refusals.front().alert(), alert);
+
+        const ExportPlan commandLine = ExportPlan::ofDocuments(directory, {named, named}, {}, {});
+        EXPECT_TRUE(commandLine.directoryRefused);
+        EXPECT_TRUE(commandLine.documents.empty());
+        QStringList said;
+        for (const ExportRefusal& refusal : commandLine.refusals)
+            said.append(refusal.line());
+        EXPECT_EQ(said, lines);
+    }
+}
+
+// Screenshots that cannot be fetched: before the directory is chosen the window says it could not scan
+// them; once it is chosen, a directory that takes no file is said first, and then the fetch's own error,
+// as the command line says it of a document.
+TEST(ExportPlanFetchTest, AFetchThatFailsIsSaidAsTheStepThatFetchedSays)
+{
+    const QTemporaryDir folder;
+    const QString path = QDir(folder.path()).filePath("persistentStore");
+    DocumentStack stack = DocumentStack::sqlite(path);
+    model::Screenshot::insertInto(*stack.context)->setName("Home");
+    ASSERT_TRUE(stack.context->save());
+    store::ManagedObjectContext& context = *stack.context;
+    ASSERT_EQ(ExportPlan::checkNames(context), std::nullopt);
+    ASSERT_TRUE(ExportPlan::ofDocument(context, folder.path()).refusals.isEmpty());
+    // The store loses its screenshots' table behind the document's back.
+    sqlite3* database = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &database), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(database, "DROP TABLE Screenshot", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(database);
+
+    const std::optional<ActionAlert> scan = ExportPlan::checkNames(context);
+    ASSERT_TRUE(scan.has_value());
+    EXPECT_EQ(scan->messageText, "Error");
+    const QString scanning = "Could not scan Screenshots for duplicates. (";
+    ASSERT_TRUE(scan->informativeText.startsWith(scanning) && scan->informativeText.endsWith(')'));
+    const QString description = scan->informativeText.mid(scanning.size()).chopped(1);
+    EXPECT_FALSE(description.isEmpty());
+
+    EXPECT_EQ(
+        ExportPlan::ofDocument(context, QDir(folder.path()).filePath("missing")).refusals.front().alert(),
+        (ActionAlert{"Export failed", "Please select a directory"}));
+    const ExportPlan plan = ExportPlan::ofDocument(context, folder.path());
+    ASSERT_EQ(plan.refusals.size(), 1);
+    EXPECT_EQ(plan.refusals.front().alert(), (ActionAlert{"Export error", description}));
+    EXPECT_TRUE(plan.documents.empty());
+    const ExportRefusal ofDocument{ExportRefusal::Reason::fetchFailed, {"App.pelorama"}, description, {}};
+    EXPECT_EQ(ofDocument.line(), "App.pelorama: Export error: " + description);
+}
