@@ -8,10 +8,10 @@
 #include "document/package/DocumentPackage.h"
 #include "graphics/Image.h"
 #include "graphics/PngWriter.h"
+#include "model/entities/Canvas.h"
 #include "model/entities/ImageLoadable.h"
 #include "model/entities/Screenshot.h"
 #include "model/entities/TextRect.h"
-#include "model/rendering/Canvas.h"
 #include "store/ManagedObjectContext.h"
 #include "templates/TemplateCategory.h"
 

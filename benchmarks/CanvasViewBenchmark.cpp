@@ -11,12 +11,12 @@
 
 #include "TemplateScene.h"
 #include "canvas/CanvasView.h"
+#include "model/entities/Canvas.h"
 #include "model/entities/DeviceImage.h"
 #include "model/entities/DocumentModel.h"
 #include "model/entities/DrawableMapping.h"
 #include "model/entities/Screenshot.h"
 #include "model/entities/TextRect.h"
-#include "model/rendering/Canvas.h"
 #include "model/rendering/RenderResources.h"
 #include "store/ManagedObjectContext.h"
 #include "store/PersistentStoreCoordinator.h"
@@ -59,7 +59,7 @@ public:
             qFatal("The template has no device or no caption");
         device->setImage(appCapture());
 
-        view = std::make_unique<canvas::CanvasView>(nullptr, false);
+        view = std::make_unique<canvas::CanvasView>(resources, nullptr, false);
         view->resize(600, 800);
         view->setCanvas(std::make_shared<model::Canvas>(screenshot.makeCanvas()));
         showRender();
@@ -75,6 +75,7 @@ public:
 
     model::DeviceImage* device = nullptr;
     model::TextRect* caption = nullptr;
+    model::RenderResources resources;
     std::unique_ptr<canvas::CanvasView> view;
     // Edits made so far, counted across runs: a run that began with the value the last one ended on would
     // store nothing new, and nothing would render.

@@ -38,9 +38,10 @@ BENCHMARK(firstFrameLoad)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 void cachedFrameLoad(benchmark::State& state)
 {
     const QString& identifier = firstVariantOf(0);
-    RenderResources::shared().deviceFrames().frame(identifier);
+    RenderResources resources;
+    resources.deviceFrames().frame(identifier);
     for (auto _ : state)
-        benchmark::DoNotOptimize(RenderResources::shared().deviceFrames().frame(identifier));
+        benchmark::DoNotOptimize(resources.deviceFrames().frame(identifier));
 }
 BENCHMARK(cachedFrameLoad);
 
@@ -71,8 +72,9 @@ void drawDevice(benchmark::State& state)
 
     QImage bitmap = graphics::GraphicsContext::makeBitmap(int(canvasSize.width), int(canvasSize.height));
     graphics::GraphicsContext graphics(bitmap);
-    const CanvasRenderingContext rendering{graphics, RenderResources::shared(),        {},
-                                           1,        CanvasRenderingMode::exportImage, canvasSize};
+    RenderResources resources;
+    const CanvasRenderingContext rendering{graphics,  resources, {}, 1, CanvasRenderingMode::exportImage,
+                                           canvasSize};
     draw(DeviceImageSnapshot::of(*device), rendering);
     for (auto _ : state) {
         // The snapshot is taken at every draw, as every render does.

@@ -6,6 +6,7 @@
 #include "BenchmarkPackage.h"
 #include "document/export/ExportJob.h"
 #include "document/export/ExportPlan.h"
+#include "model/languages/CaptionLanguages.h"
 #include "model/languages/DocumentLanguages.h"
 #include "model/languages/LanguageEditing.h"
 #include "model/rendering/RenderPool.h"
@@ -146,7 +147,8 @@ bool translate(document::DocumentPackage& document)
             auto* caption = dynamic_cast<model::TextRect*>(drawable);
             for (qsizetype code = 0; caption && code < languages.codes.size(); ++code) {
                 const CaptionLanguage& text = captionLanguages[code % languageCount];
-                if (!caption->setText(QString::fromUtf8(text.text).arg(index), languages.codes[code]))
+                if (!model::CaptionLanguages::setText(*caption, QString::fromUtf8(text.text).arg(index),
+                                                      languages.codes[code]))
                     return false;
             }
         }
@@ -166,13 +168,14 @@ void exportInTenLanguages(benchmark::State& state)
         return;
     }
     const double load = loadAverage();
+    model::RenderResources resources;
     for (auto _ : state) {
         state.PauseTiming();
         auto folder = std::make_unique<QTemporaryDir>();
         state.ResumeTiming();
 
         document::ExportJob job(
-            document::ExportPlan::ofDocument(*document.managedObjectContext(), folder->path()));
+            document::ExportPlan::ofDocument(*document.managedObjectContext(), folder->path()), resources);
         int written = 0;
         QObject::connect(&job, &document::ExportJob::fileWritten, &job, [&written] { ++written; });
         QEventLoop loop;

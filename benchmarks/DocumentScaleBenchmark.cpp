@@ -42,6 +42,7 @@
 #include "model/entities/Image.h"
 #include "model/entities/Screenshot.h"
 #include "model/entities/TextRect.h"
+#include "model/languages/CaptionLanguages.h"
 #include "model/languages/LanguageEditing.h"
 #include "model/rendering/RenderPool.h"
 #include "model/selection/DocumentSelection.h"
@@ -296,7 +297,8 @@ void languageSwitch(benchmark::State& state)
     const auto captions = context.execute(model::TextRect::fetchRequest());
     for (store::ManagedObject* object : captions.value()) {
         auto* caption = static_cast<model::TextRect*>(object);
-        caption->setText(QStringLiteral("Übersetzt: ") + caption->text(), translation);
+        model::CaptionLanguages::setText(*caption, QStringLiteral("Übersetzt: ") + caption->text(),
+                                         translation);
     }
     app::LanguageChoice& choice = *opened.window->languageChoice();
     choice.refresh();
@@ -348,7 +350,8 @@ void exportAll(benchmark::State& state)
         state.counters["rssBeforeMiB"] = statusMiB("VmRSS:");
         state.ResumeTiming();
         document::ExportJob job(
-            document::ExportPlan::ofDocument(*opened.document->managedObjectContext(), folder.path()));
+            document::ExportPlan::ofDocument(*opened.document->managedObjectContext(), folder.path()),
+            opened.document->renderResources());
         job.start();
         benchmarks::runUntil([&] { return job.isFinished(); });
         state.PauseTiming();

@@ -35,11 +35,15 @@ template <typename Condition> void runUntil(Condition done)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
-// The application's documents; they are closed without asking when it goes.
+// The application's documents, with the render resources their windows draw from as the program's are;
+// the documents are closed without asking when it goes.
 class Documents
 {
 public:
-    Documents() { m_controller.addDocumentType(pelorama::app::Document::documentType()); }
+    Documents()
+    {
+        m_controller.addDocumentType(pelorama::app::Document::documentType(m_resources.resources()));
+    }
     ~Documents()
     {
         for (appkit::Document* open : m_controller.documents())
@@ -50,8 +54,10 @@ public:
     Documents& operator=(const Documents&) = delete;
 
     appkit::DocumentController& controller() { return m_controller; }
+    pelorama::model::RenderResources& resources() { return m_resources.resources(); }
 
 private:
+    const pelorama::model::RenderResources::Program m_resources;
     appkit::DocumentController m_controller;
 };
 
@@ -66,8 +72,7 @@ inline int windowBenchmarkMain(int argc, char** argv)
     QTemporaryDir settings;
     qputenv("XDG_CONFIG_HOME", settings.path().toUtf8());
     QApplication application(argc, argv);
-    // As the program starts.
-    const pelorama::model::RenderResources::Program renderResources;
+    // As the program starts; each benchmark's documents make the render resources.
     pelorama::app::AppDelegate::initializeClass();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

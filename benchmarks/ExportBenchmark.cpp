@@ -8,14 +8,15 @@
 #include "document/export/ExportPlan.h"
 #include "graphics/BitmapImageRep.h"
 #include "graphics/PngWriter.h"
+#include "model/attributes/LanguageCode.h"
+#include "model/entities/Canvas.h"
 #include "model/entities/DeviceImage.h"
 #include "model/entities/DocumentModel.h"
 #include "model/entities/DrawableMapping.h"
 #include "model/entities/Screenshot.h"
 #include "model/entities/TextRect.h"
-#include "model/languages/LanguageCode.h"
+#include "model/languages/CaptionLanguages.h"
 #include "model/languages/LanguageEditing.h"
-#include "model/rendering/Canvas.h"
 #include "model/rendering/DetachedCanvas.h"
 #include "model/rendering/RenderResources.h"
 #include "store/ManagedObjectContext.h"
@@ -186,15 +187,16 @@ public:
     {}
 
     graphics::Size size() const { return m_screenshot->size(); }
-    QImage render() const
+    QImage render()
     {
-        const graphics::Image image = model::DetachedCanvas(m_screenshot->makeCanvas())
-                                          .render(model::CanvasRenderingMode::exportImage, size(), 1);
+        const graphics::Image image =
+            model::DetachedCanvas(m_screenshot->makeCanvas())
+                .render(m_resources, model::CanvasRenderingMode::exportImage, size(), 1);
         return image.representations().front().bitmap();
     }
-    bool exportTo(const QString& path) const
+    bool exportTo(const QString& path)
     {
-        document::ExportJob job(document::ExportPlan::ofScreenshot(*m_screenshot, path));
+        document::ExportJob job(document::ExportPlan::ofScreenshot(*m_screenshot, path), m_resources);
         QEventLoop loop;
         QObject::connect(&job, &document::ExportJob::finished, &loop, &QEventLoop::quit);
         job.start();
@@ -203,6 +205,7 @@ public:
     }
 
 private:
+    model::RenderResources m_resources;
     Store m_store;
     model::Screenshot* m_screenshot;
 };
@@ -215,7 +218,7 @@ void label(benchmark::State& state, const Export& exporter)
 
 void render(benchmark::State& state)
 {
-    const Export exporter(cases[state.range(0)]);
+    Export exporter(cases[state.range(0)]);
     label(state, exporter);
     exporter.render(); // loads the frame
     for (auto _ : state)
@@ -225,7 +228,7 @@ BENCHMARK(render)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime(
 
 void encodePng(benchmark::State& state)
 {
-    const Export exporter(cases[state.range(0)]);
+    Export exporter(cases[state.range(0)]);
     label(state, exporter);
     const QImage pixels = exporter.render();
     QByteArray png;
@@ -245,7 +248,7 @@ BENCHMARK(encodePng)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTi
 
 void exportToFile(benchmark::State& state)
 {
-    const Export exporter(cases[state.range(0)]);
+    Export exporter(cases[state.range(0)]);
     label(state, exporter);
     exporter.render();
     QTemporaryDir folder;
@@ -261,9 +264,9 @@ void exportToFile(benchmark::State& state)
 BENCHMARK(exportToFile)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Every screenshot of context exported into folder as Export All does it; whether every file was written.
-bool exportAll(store::ManagedObjectContext& context, const QString& folder)
+bool exportAll(store::ManagedObjectContext& context, model::RenderResources& resources, const QString& folder)
 {
-    document::ExportJob job(document::ExportPlan::ofDocument(context, folder));
+    document::ExportJob job(document::ExportPlan::ofDocument(context, folder), resources);
     QEventLoop loop;
     QObject::connect(&job, &document::ExportJob::finished, &loop, &QEventLoop::quit);
     job.start();
@@ -284,8 +287,9 @@ void exportDocument(benchmark::State& state)
         }
     }
     QTemporaryDir folder;
+    model::RenderResources resources;
     for (auto _ : state) {
-        if (!exportAll(document.context(), folder.path())) {
+        if (!exportAll(document.context(), resources, folder.path())) {
             state.SkipWithError("a file could not be written");
             break;
         }
@@ -315,14 +319,16 @@ void exportLargestCanvases(benchmark::State& state)
             graphics::TextAlignment::center, model::VerticalAlignment::center);
         caption.setFont(graphics::Font(QStringLiteral("HelveticaNeue"), 900));
         model::DrawableMapping::insert(caption, screenshot, context);
-        caption.setText(QStringLiteral("Alles auf einen Blick"), QStringLiteral("de-DE"));
-        caption.setText(QStringLiteral("ひと目ですべて"), QStringLiteral("ja"));
+        model::CaptionLanguages::setText(caption, QStringLiteral("Alles auf einen Blick"),
+                                         QStringLiteral("de-DE"));
+        model::CaptionLanguages::setText(caption, QStringLiteral("ひと目ですべて"), QStringLiteral("ja"));
     }
+    model::RenderResources resources;
     QTemporaryDir folder;
     for (auto _ : state) {
         ProcessMemory::reset();
         const double before = ProcessMemory::statusMiB("VmRSS:");
-        if (!exportAll(context, folder.path())) {
+        if (!exportAll(context, resources, folder.path())) {
             state.SkipWithError("a file could not be written");
             break;
         }

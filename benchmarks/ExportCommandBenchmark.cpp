@@ -52,6 +52,7 @@ void exportDocument(benchmark::State& state)
         return;
     }
     double peak = 0;
+    model::RenderResources resources;
     for (auto _ : state) {
         state.PauseTiming();
         auto directory = std::make_unique<QTemporaryDir>();
@@ -62,7 +63,7 @@ void exportDocument(benchmark::State& state)
         const std::unique_ptr<std::FILE, int (*)(std::FILE*)> nowhere(std::fopen("/dev/null", "w"),
                                                                       &std::fclose);
         app::ExportProgressPrinter printer(nowhere.get(), false);
-        app::ExportCommand command({directory->path(), {package}, {}, {}}, printer);
+        app::ExportCommand command({directory->path(), {package}, {}, {}}, resources, printer);
         int exitStatus = -1;
         QEventLoop loop;
         QObject::connect(&command, &app::ExportCommand::finished, &loop, [&](int status) {

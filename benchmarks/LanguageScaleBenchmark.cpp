@@ -118,12 +118,13 @@ void exportCommandDuplicates(benchmark::State& state)
         }
     }
     QStringList documents(state.range(0), path);
+    model::RenderResources resources;
     for (auto _ : state) {
         // The progress goes nowhere: what is measured is the export.
         const std::unique_ptr<std::FILE, int (*)(std::FILE*)> nowhere(std::fopen("/dev/null", "w"),
                                                                       &std::fclose);
         app::ExportProgressPrinter printer(nowhere.get(), false);
-        app::ExportCommand command({folder.path(), documents, {}, {}}, printer);
+        app::ExportCommand command({folder.path(), documents, {}, {}}, resources, printer);
         QEventLoop loop;
         QObject::connect(&command, &app::ExportCommand::finished, &loop, &QEventLoop::quit);
         command.start();

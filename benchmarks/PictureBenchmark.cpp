@@ -1,5 +1,6 @@
 #include "geometry/PathBoolean.h"
 #include "graphics/GraphicsContext.h"
+#include "model/entities/Canvas.h"
 #include "model/entities/DocumentModel.h"
 #include "model/entities/Image.h"
 #include "model/imaging/ChangContourDetector.h"
@@ -7,7 +8,6 @@
 #include "model/imaging/FlatShadowCaster.h"
 #include "model/imaging/OutlineOrientation.h"
 #include "model/rendering/AspectFit.h"
-#include "model/rendering/Canvas.h"
 #include "model/rendering/CanvasRenderer.h"
 #include "model/rendering/DetachedCanvas.h"
 #include "model/rendering/RenderResources.h"
@@ -69,8 +69,8 @@ BENCHMARK(traceFrameContours)->Unit(benchmark::kMillisecond);
 void clippedDirectionalShadow(benchmark::State& state)
 {
     const graphics::Image& picture = framePicture();
-    const std::shared_ptr<const graphics::Path> outline =
-        extractContours(RenderResources::shared().contours(), picture);
+    ContourCache contours;
+    const std::shared_ptr<const graphics::Path> outline = extractContours(contours, picture);
     const graphics::Rect placement{100, 100, 1600, 1600};
     const graphics::Rect clip = aspectFit(placement.size, {graphics::Point{}, picture.size()});
     const double sx = placement.size.width / clip.size.width;
@@ -101,7 +101,8 @@ void renderImageWithShadow(benchmark::State& state)
     image->setShadowAngle(300);
     image->setShadowDepth(0.1);
     const Canvas canvas(canvasSize, {image});
-    CanvasRenderer renderer;
+    RenderResources resources;
+    CanvasRenderer renderer(resources);
     for (auto _ : state)
         benchmark::DoNotOptimize(
             renderer.render(DetachedCanvas(canvas), CanvasRenderingMode::exportImage, canvasSize, 1));

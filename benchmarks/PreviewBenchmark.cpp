@@ -22,19 +22,21 @@ std::vector<Template*> catalogue()
     return templates;
 }
 
-void renderOnEightThreads(const std::vector<Template*>& templates)
+void renderOnEightThreads(const std::vector<Template*>& templates,
+                          pelorama::model::RenderResources& resources)
 {
     QThreadPool pool;
     pool.setMaxThreadCount(8);
-    TemplatePreviewRenderer::render(templates, pool).waitForFinished();
+    TemplatePreviewRenderer::render(templates, resources, pool).waitForFinished();
 }
 
 // Registered first, so it runs before anything has opened a frame; one iteration only.
 void firstRun(benchmark::State& state)
 {
     const std::vector<Template*> templates = catalogue();
+    pelorama::model::RenderResources resources;
     for (auto _ : state)
-        renderOnEightThreads(templates);
+        renderOnEightThreads(templates, resources);
     state.counters["previews"] = double(templates.size());
 }
 BENCHMARK(firstRun)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -42,9 +44,10 @@ BENCHMARK(firstRun)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime()
 void laterRun(benchmark::State& state)
 {
     const std::vector<Template*> templates = catalogue();
-    renderOnEightThreads(templates);
+    pelorama::model::RenderResources resources;
+    renderOnEightThreads(templates, resources);
     for (auto _ : state)
-        renderOnEightThreads(templates);
+        renderOnEightThreads(templates, resources);
 }
 BENCHMARK(laterRun)->Unit(benchmark::kMillisecond)->UseRealTime();
 

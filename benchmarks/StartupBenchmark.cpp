@@ -26,6 +26,7 @@
 #include "model/entities/DrawableMapping.h"
 #include "model/entities/Image.h"
 #include "model/entities/Screenshot.h"
+#include "model/rendering/RenderResources.h"
 #include "store/ManagedObjectContext.h"
 #include "templates/Template.h"
 #include "templates/TemplateCategory.h"
@@ -120,12 +121,14 @@ QWidget* shownWindow(app::AppDelegate& delegate)
     return nullptr;
 }
 
-// applicationMs is how long main took to make the application object and what every render draws from.
-void launch(benchmark::State& state, const QStringList& documents, double applicationMs)
+// applicationMs is how long main took to make the application object and resources, what every render
+// draws from.
+void launch(benchmark::State& state, model::RenderResources& resources, const QStringList& documents,
+            double applicationMs)
 {
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
-        auto delegate = std::make_unique<app::AppDelegate>();
+        auto delegate = std::make_unique<app::AppDelegate>(resources);
         delegate->openInitialDocuments(documents);
         bool drawn = false;
         app::afterFirstFrame(shownWindow(*delegate), delegate.get(), [&drawn] { drawn = true; });
@@ -157,14 +160,18 @@ int main(int argc, char** argv)
     app::AppDelegate::initializeClass();
     const double applicationMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 
-    benchmark::RegisterBenchmark(
-        "newDocument", [applicationMs](benchmark::State& state) { launch(state, {}, applicationMs); })
+    benchmark::RegisterBenchmark("newDocument",
+                                 [&renderResources, applicationMs](benchmark::State& state) {
+                                     launch(state, renderResources.resources(), {}, applicationMs);
+                                 })
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime()
         ->Repetitions(5);
-    benchmark::RegisterBenchmark(
-        "document30",
-        [applicationMs](benchmark::State& state) { launch(state, {packagePath()}, applicationMs); })
+    benchmark::RegisterBenchmark("document30",
+                                 [&renderResources, applicationMs](benchmark::State& state) {
+                                     launch(state, renderResources.resources(), {packagePath()},
+                                            applicationMs);
+                                 })
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime()
         ->Repetitions(5);

@@ -23,11 +23,12 @@ constexpr auto defaultWebsite = "http://www.quillory.example/pelorama/";
 
 } // namespace
 
-AppDelegate::AppDelegate()
+AppDelegate::AppDelegate(model::RenderResources& renderResources)
     : m_urlOpener([](const QUrl& url) { return QDesktopServices::openUrl(url); })
-    , m_previewRenderer(&templates::Template::renderPreviewImages)
+    , m_previewRenderer(
+          [&renderResources] { return templates::Template::renderPreviewImages(renderResources); })
 {
-    m_documentController.addDocumentType(Document::documentType(this));
+    m_documentController.addDocumentType(Document::documentType(renderResources, this));
     // The menus live in the document windows, so without one nothing would be left to quit with: the
     // application ends when its last document has closed (after its unsaved-changes question).
     connect(&m_documentController, &appkit::DocumentController::documentRemoved, this, [this] {

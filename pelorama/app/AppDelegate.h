@@ -10,6 +10,10 @@
 #include <functional>
 #include <memory>
 
+namespace pelorama::model {
+class RenderResources;
+} // namespace pelorama::model
+
 namespace pelorama::app {
 
 class AcknowledgementsWindowController;
@@ -28,7 +32,9 @@ public:
     static constexpr const char* websiteSettingKey = "Website/url";
     static constexpr const char* websiteEnvironmentVariable = "PELORAMA_WEBSITE_URL";
 
-    AppDelegate();
+    // The documents' windows and the template previews draw from renderResources, which outlive the
+    // delegate.
+    explicit AppDelegate(model::RenderResources& renderResources);
     ~AppDelegate() override;
 
     // Registers what images need before the first image loads or the first document opens: the device
@@ -49,7 +55,8 @@ public:
     void applicationDidFinishLaunching();
     void applicationWillTerminate() {}
     const QFuture<void>& previewRendering() const { return m_previewRendering; }
-    // What starts the previews' rendering; the templates' own by default.
+    // What starts the previews' rendering; the templates' own, from the delegate's render resources, by
+    // default.
     void setPreviewRenderer(std::function<QFuture<void>()> renderer)
     {
         m_previewRenderer = std::move(renderer);

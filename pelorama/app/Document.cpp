@@ -14,16 +14,21 @@
 
 namespace pelorama::app {
 
-appkit::DocumentType Document::documentType(ApplicationCommands* applicationCommands)
+appkit::DocumentType Document::documentType(model::RenderResources& renderResources,
+                                            ApplicationCommands* applicationCommands)
 {
-    return appkit::DocumentType{
-        typeName(), QStringLiteral("Pelorama Document"), {extension()}, true, [applicationCommands] {
-            return std::make_unique<Document>(applicationCommands);
-        }};
+    return appkit::DocumentType{typeName(),
+                                QStringLiteral("Pelorama Document"),
+                                {extension()},
+                                true,
+                                [&renderResources, applicationCommands] {
+                                    return std::make_unique<Document>(renderResources, applicationCommands);
+                                }};
 }
 
-Document::Document(ApplicationCommands* applicationCommands)
-    : m_selection(std::make_unique<model::DocumentSelection>())
+Document::Document(model::RenderResources& renderResources, ApplicationCommands* applicationCommands)
+    : m_renderResources(renderResources)
+    , m_selection(std::make_unique<model::DocumentSelection>())
     , m_arrangement(std::make_unique<document::ScreenshotArrangement>(*managedObjectContext(), *m_selection))
     , m_screenshotList(std::make_unique<ScreenshotListModel>(*m_arrangement))
 {

@@ -17,6 +17,7 @@ class ScreenshotArrangement;
 
 namespace pelorama::model {
 class DocumentSelection;
+class RenderResources;
 } // namespace pelorama::model
 
 namespace pelorama::app {
@@ -35,11 +36,14 @@ class Document : public document::DocumentPackage
     Q_OBJECT
 
 public:
-    // The type of Pelorama documents: "Pelorama Document", packages named *.pelorama. applicationCommands
-    // (may be null) gives every window the application's menu commands.
-    static appkit::DocumentType documentType(ApplicationCommands* applicationCommands = nullptr);
+    // The type of Pelorama documents: "Pelorama Document", packages named *.pelorama. Their windows draw
+    // from renderResources, which outlive them; applicationCommands (may be null) gives every window the
+    // application's menu commands.
+    static appkit::DocumentType documentType(model::RenderResources& renderResources,
+                                             ApplicationCommands* applicationCommands = nullptr);
 
-    explicit Document(ApplicationCommands* applicationCommands = nullptr);
+    explicit Document(model::RenderResources& renderResources,
+                      ApplicationCommands* applicationCommands = nullptr);
     ~Document() override;
 
     // The screenshots in list order, through which the edit actions select and remove.
@@ -47,6 +51,8 @@ public:
     // The arrangement as rows for the list view.
     ScreenshotListModel& screenshotList() const { return *m_screenshotList; }
     model::DocumentSelection& selection() const { return *m_selection; }
+    // What the document's windows draw from: the canvas, the thumbnails, export and the shared image.
+    model::RenderResources& renderResources() const { return m_renderResources; }
 
     // The document's windows, and the window its own controller makes on first use (null once the
     // windows have closed).
@@ -78,6 +84,7 @@ private:
     // process holds it.
     appkit::DocumentResult<> lock(const QString& path);
 
+    model::RenderResources& m_renderResources;
     // Held while the document lives in a package, so that no other Pelorama process opens it.
     std::unique_ptr<DocumentLock> m_lock;
     // The selection outlives the arrangement, which keeps it on screenshots that exist.

@@ -77,10 +77,10 @@ void whileStartingPlatform(QtMsgType type, const QMessageLogContext& context, co
     print(stderr, qFormatLogMessage(type, context, message) + u'\n');
 }
 
-int openDocuments(const QStringList& documents)
+int openDocuments(const QStringList& documents, pelorama::model::RenderResources& renderResources)
 {
     AppDelegate::initializeClass();
-    AppDelegate delegate;
+    AppDelegate delegate(renderResources);
     // Every document asked for failed, and was named: there is nothing to show.
     if (!delegate.openInitialDocuments(documents))
         return 1;
@@ -90,13 +90,13 @@ int openDocuments(const QStringList& documents)
     return QCoreApplication::exec();
 }
 
-int exportDocuments(const CommandLine& commandLine)
+int exportDocuments(const CommandLine& commandLine, pelorama::model::RenderResources& renderResources)
 {
     AppDelegate::initializeClass();
     pelorama::app::ExportProgressPrinter printer(stderr, isatty(STDERR_FILENO) == 1);
     pelorama::app::ExportCommand command({commandLine.exportDirectory, commandLine.documents,
                                           commandLine.screenshotNames, commandLine.languages},
-                                         printer);
+                                         renderResources, printer);
     QObject::connect(&command, &pelorama::app::ExportCommand::finished, &command,
                      [](int status) { QCoreApplication::exit(status); });
     command.start();
@@ -140,7 +140,8 @@ int main(int argc, char** argv)
         application = std::make_unique<tessaline::Application>(qtArguments.count(), qtArguments.data());
     }
     qInstallMessageHandler(messageHandler);
-    // What every render draws from, made before the first and gone before the application object.
+    // What every render draws from, made before the first and gone before the application object: handed
+    // to the windows or to the command line's export.
     const pelorama::model::RenderResources::Program renderResources;
 
     QStringList arguments = QCoreApplication::arguments();
@@ -158,7 +159,7 @@ int main(int argc, char** argv)
         print(stderr, QStringLiteral("pelorama: ") + commandLine.error + '\n' + CommandLine::usageHint());
         return 2;
     case CommandLine::Action::exportDocuments:
-        return exportDocuments(commandLine);
+        return exportDocuments(commandLine, renderResources.resources());
     case CommandLine::Action::openDocuments:
         break;
     }
@@ -167,5 +168,5 @@ int main(int argc, char** argv)
                                      "--export works without one.\n"));
         return 2;
     }
-    return openDocuments(commandLine.documents);
+    return openDocuments(commandLine.documents, renderResources.resources());
 }

@@ -1,8 +1,8 @@
 #include "canvas/CanvasHitTesting.h"
 
+#include "model/entities/Canvas.h"
 #include "model/entities/Drawable.h"
 #include "model/entities/Selectable.h"
-#include "model/rendering/Canvas.h"
 
 namespace pelorama::canvas {
 

@@ -13,8 +13,10 @@ const QString pngType = QStringLiteral("image/png");
 } // namespace
 
 CanvasPasteboardDataProvider::CanvasPasteboardDataProvider(const model::Canvas& canvas,
+                                                           model::RenderResources& resources,
                                                            const QString& language)
     : m_canvas(canvas, language)
+    , m_resources(resources)
 {}
 
 QStringList CanvasPasteboardDataProvider::formats() const
@@ -32,7 +34,7 @@ QVariant CanvasPasteboardDataProvider::retrieveData(const QString& mimeType, QMe
     if (mimeType != pngType)
         return {};
     const graphics::Image image =
-        m_canvas.render(model::CanvasRenderingMode::exportImage, m_canvas.size(), 1.0);
+        m_canvas.render(m_resources, model::CanvasRenderingMode::exportImage, m_canvas.size(), 1.0);
     QByteArray png;
     if (!image.representations().empty())
         png = graphics::PngWriter::encode(image.representations().front().bitmap());

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/rendering/Canvas.h"
+#include "model/entities/Canvas.h"
 #include "model/rendering/DetachedCanvas.h"
 
 #include <QMimeData>
@@ -23,7 +23,9 @@ class CanvasPasteboardDataProvider : public QMimeData
 
 public:
     // language: the captions' language (a code of the document's languages; empty for the base language).
-    explicit CanvasPasteboardDataProvider(const model::Canvas& canvas, const QString& language = {});
+    // The renders draw from resources, which outlive the item.
+    CanvasPasteboardDataProvider(const model::Canvas& canvas, model::RenderResources& resources,
+                                 const QString& language = {});
 
     // The canvas the item renders.
     const model::DetachedCanvas& canvas() const { return m_canvas; }
@@ -36,6 +38,7 @@ protected:
 
 private:
     model::DetachedCanvas m_canvas;
+    model::RenderResources& m_resources;
 };
 
 } // namespace pelorama::canvas

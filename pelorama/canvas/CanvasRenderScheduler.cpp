@@ -2,7 +2,7 @@
 
 #include "canvas/CanvasView.h"
 #include "canvas/CanvasViewRendering.h"
-#include "model/rendering/Canvas.h"
+#include "model/entities/Canvas.h"
 #include "model/rendering/DetachedCanvas.h"
 
 namespace pelorama::canvas {
@@ -40,8 +40,11 @@ bool isOpaque(const graphics::Image& picture)
 
 } // namespace
 
-CanvasRenderScheduler::CanvasRenderScheduler(CanvasView& view, std::function<bool()> changesUnreported)
+CanvasRenderScheduler::CanvasRenderScheduler(CanvasView& view, model::RenderResources& resources,
+                                             std::function<bool()> changesUnreported)
     : m_view(view)
+    , m_renderer(std::make_shared<model::CanvasRenderer>(resources))
+    , m_pictures(resources.pictures())
     , m_changesUnreported(std::move(changesUnreported))
     , m_renderPerform([this] { performRender(); })
     , m_renders(*this, &CanvasRenderScheduler::takeRender)

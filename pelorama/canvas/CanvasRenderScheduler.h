@@ -33,8 +33,10 @@ class CanvasView;
 class CanvasRenderScheduler : public QObject
 {
 public:
-    // changesUnreported tells whether the context of the canvas shown holds changes it has yet to report.
-    CanvasRenderScheduler(CanvasView& view, std::function<bool()> changesUnreported);
+    // Renders draw from resources, which outlive the scheduler. changesUnreported tells whether the context
+    // of the canvas shown holds changes it has yet to report.
+    CanvasRenderScheduler(CanvasView& view, model::RenderResources& resources,
+                          std::function<bool()> changesUnreported);
     // A render running ends on its own, and its picture goes nowhere; the view waits for it here.
     ~CanvasRenderScheduler() override;
 
@@ -69,11 +71,11 @@ private:
 
     CanvasView& m_view;
     // Back whenever no render runs.
-    std::shared_ptr<model::CanvasRenderer> m_renderer = std::make_shared<model::CanvasRenderer>();
+    std::shared_ptr<model::CanvasRenderer> m_renderer;
     std::shared_ptr<const model::Canvas> m_renderingCanvas;
     // The canvas willRender announced, until didRender.
     std::shared_ptr<const model::Canvas> m_announced;
-    DecodingPictures m_pictures{model::RenderResources::shared().pictures()};
+    DecodingPictures m_pictures;
     std::function<bool()> m_changesUnreported;
     bool m_needsRendering = false;
     // The render asked for waits for the context's report, once.

@@ -7,11 +7,11 @@
 #include "canvas/CaptionEditing.h"
 #include "canvas/CaptionEditor.h"
 #include "canvas/EmptyCanvasLabel.h"
+#include "model/entities/Canvas.h"
 #include "model/entities/Drawable.h"
 #include "model/entities/Selectable.h"
 #include "model/entities/TextRect.h"
 #include "model/rendering/AspectFit.h"
-#include "model/rendering/Canvas.h"
 #include "vistrel/Vistrel.h"
 
 #include <QDragEnterEvent>
@@ -33,18 +33,21 @@ QRect inside(const QRectF& rect)
 
 } // namespace
 
-CanvasView::CanvasView(QWidget* parent)
-    : CanvasView(parent, vistrel::Vistrel::knownSupport())
+CanvasView::CanvasView(model::RenderResources& resources, QWidget* parent)
+    : CanvasView(resources, parent, vistrel::Vistrel::knownSupport())
 {}
 
-CanvasView::CanvasView(QWidget* parent, bool openGLSupported)
-    : CanvasView(parent, openGLSupported ? vistrel::OpenGLSupport::hardware : vistrel::OpenGLSupport::none)
+CanvasView::CanvasView(model::RenderResources& resources, QWidget* parent, bool openGLSupported)
+    : CanvasView(resources, parent,
+                 openGLSupported ? vistrel::OpenGLSupport::hardware : vistrel::OpenGLSupport::none)
 {}
 
-CanvasView::CanvasView(QWidget* parent, std::optional<vistrel::OpenGLSupport> support)
+CanvasView::CanvasView(model::RenderResources& resources, QWidget* parent,
+                       std::optional<vistrel::OpenGLSupport> support)
     : QWidget(parent)
     , m_revisions([this] { canvasDidChange(); })
-    , m_rendering(std::make_unique<CanvasRenderScheduler>(*this, [this] { return m_revisions.isPending(); }))
+    , m_rendering(std::make_unique<CanvasRenderScheduler>(*this, resources,
+                                                          [this] { return m_revisions.isPending(); }))
     , m_layoutPerform([this] { layout(); })
     , m_editing(std::make_unique<CaptionEditing>(*this))
 {

@@ -24,6 +24,7 @@ namespace pelorama::model {
 class Canvas;
 class Drawable;
 class ImageDroppable;
+class RenderResources;
 class Screenshot;
 class Selectable;
 } // namespace pelorama::model
@@ -61,12 +62,13 @@ class CanvasView : public QWidget
 public:
     // Picks the renderer by vistrel::Vistrel::knownSupport(). Before the answer has been found, which
     // takes loading the OpenGL driver, the view paints itself and finds it after its first paint is on
-    // screen (settleRenderer).
-    explicit CanvasView(QWidget* parent = nullptr);
+    // screen (settleRenderer). Renders draw from resources, which outlive the view.
+    explicit CanvasView(model::RenderResources& resources, QWidget* parent = nullptr);
     // Picks the GPU renderer only when openGLSupported, else prints a note and falls back.
-    CanvasView(QWidget* parent, bool openGLSupported);
+    CanvasView(model::RenderResources& resources, QWidget* parent, bool openGLSupported);
     // Picks the renderer for support (CanvasViewRendering::choose); none yet settles it later.
-    CanvasView(QWidget* parent, std::optional<vistrel::OpenGLSupport> support);
+    CanvasView(model::RenderResources& resources, QWidget* parent,
+               std::optional<vistrel::OpenGLSupport> support);
     ~CanvasView() override;
 
     const std::shared_ptr<const model::Canvas>& canvas() const { return m_canvas; }

@@ -2,6 +2,7 @@
 
 #include "canvas/CaptionEditor.h"
 #include "model/entities/TextRect.h"
+#include "model/languages/CaptionLanguages.h"
 
 namespace pelorama::canvas {
 
@@ -47,7 +48,7 @@ void CaptionEditing::commit()
     if (language.isEmpty())
         textRect->setText(text);
     else
-        textRect->setText(text, language);
+        model::CaptionLanguages::setText(*textRect, text, language);
 }
 
 void CaptionEditing::close()

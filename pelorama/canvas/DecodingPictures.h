@@ -1,7 +1,7 @@
 #pragma once
 
+#include "model/imaging/PictureCache.h"
 #include "model/rendering/DetachedCanvas.h"
-#include "model/rendering/PictureCache.h"
 
 #include <QObject>
 #include <QSet>

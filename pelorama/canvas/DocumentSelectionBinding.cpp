@@ -1,8 +1,8 @@
 #include "canvas/DocumentSelectionBinding.h"
 
 #include "canvas/CanvasView.h"
+#include "model/entities/Canvas.h"
 #include "model/entities/Screenshot.h"
-#include "model/rendering/Canvas.h"
 #include "model/selection/DocumentSelection.h"
 
 namespace pelorama::canvas {

@@ -1,7 +1,7 @@
 #include "canvas/RasterCanvasViewRenderer.h"
 
 #include "canvas/CanvasView.h"
-#include "model/rendering/Canvas.h"
+#include "model/entities/Canvas.h"
 
 namespace pelorama::canvas {
 

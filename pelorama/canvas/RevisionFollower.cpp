@@ -1,7 +1,7 @@
 #include "canvas/RevisionFollower.h"
 
+#include "model/entities/Canvas.h"
 #include "model/entities/ScreenshotRevisions.h"
-#include "model/rendering/Canvas.h"
 #include "store/ManagedObjectContext.h"
 
 namespace pelorama::canvas {

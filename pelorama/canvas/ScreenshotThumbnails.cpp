@@ -34,8 +34,10 @@ std::size_t renderLimit()
 
 } // namespace
 
-ScreenshotThumbnails::ScreenshotThumbnails(std::size_t budget, QObject* parent)
+ScreenshotThumbnails::ScreenshotThumbnails(model::RenderResources& resources, std::size_t budget,
+                                           QObject* parent)
     : QObject(parent)
+    , m_resources(resources)
     , m_budget(budget)
     , m_startRenders([this] { startRenders(); })
     , m_renders(*this, &ScreenshotThumbnails::takeRenders)
@@ -171,7 +173,7 @@ void ScreenshotThumbnails::start(Entry& entry, model::DetachedCanvas snapshot)
     // A renderer kept for a screenshot on screen keeps the captions it laid out for the next render.
     std::shared_ptr<model::CanvasRenderer> renderer = std::move(entry.renderer);
     if (!renderer)
-        renderer = std::make_shared<model::CanvasRenderer>();
+        renderer = std::make_shared<model::CanvasRenderer>(m_resources);
     if (entry.shown)
         entry.snapshot = snapshot;
     entry.job = m_renders.start(std::move(renderer), [id = entry.screenshot->objectID(),

@@ -54,7 +54,9 @@ public:
         quint64 revision = 0;
     };
 
-    explicit ScreenshotThumbnails(std::size_t budget = defaultBudget, QObject* parent = nullptr);
+    // The renders draw from resources, which outlive the thumbnails.
+    explicit ScreenshotThumbnails(model::RenderResources& resources, std::size_t budget = defaultBudget,
+                                  QObject* parent = nullptr);
     ~ScreenshotThumbnails() override;
 
     void setBudget(std::size_t bytes) { m_budget = bytes; }
@@ -123,6 +125,7 @@ private:
     void start(Entry& entry, model::DetachedCanvas snapshot);
     void takeRenders();
 
+    model::RenderResources& m_resources;
     std::size_t m_budget;
     QString m_language;
     std::vector<store::ManagedObjectID> m_order;

@@ -52,14 +52,14 @@ model::Screenshot& Template::instantiateScreenshot(store::ManagedObjectContext& 
     return screenshot;
 }
 
-QFuture<void> Template::renderPreviewImages()
+QFuture<void> Template::renderPreviewImages(model::RenderResources& resources)
 {
     std::vector<Template*> templates;
     for (const TemplateCategory& category : TemplateCategory::all()) {
         const std::vector<Template*> ofCategory = category.templates();
         templates.insert(templates.end(), ofCategory.begin(), ofCategory.end());
     }
-    return TemplatePreviewRenderer::render(std::move(templates));
+    return TemplatePreviewRenderer::render(std::move(templates), resources);
 }
 
 } // namespace pelorama::templates

@@ -14,6 +14,7 @@
 #include <optional>
 
 namespace pelorama::model {
+class RenderResources;
 class Screenshot;
 } // namespace pelorama::model
 
@@ -47,9 +48,9 @@ public:
     // queue.
     model::Screenshot& instantiateScreenshot(store::ManagedObjectContext& context) const;
 
-    // Renders the preview image of every template of the catalogue on the render pool, into a store of
-    // its own, and returns at once; the future finishes once every preview is set.
-    static QFuture<void> renderPreviewImages();
+    // Renders the preview image of every template of the catalogue on the render pool, from resources,
+    // into a store of its own, and returns at once; the future finishes once every preview is set.
+    static QFuture<void> renderPreviewImages(model::RenderResources& resources);
 
 signals:
     void previewImageChanged();

@@ -2,7 +2,7 @@
 
 #include "graphics/ParagraphStyle.h"
 #include "graphics/Size.h"
-#include "model/entities/DeviceOrientation.h"
+#include "model/devices/DeviceOrientation.h"
 #include "model/entities/FillMode.h"
 #include "templates/LayoutLength.h"
 

@@ -120,7 +120,8 @@ private:
 };
 
 // A job of pool: builds every screenshot and hands the render of each to pool as soon as it is built.
-void build(const std::vector<Template*>& templates, QThreadPool& pool, const std::shared_ptr<PreviewRun>& run)
+void build(const std::vector<Template*>& templates, model::RenderResources& resources, QThreadPool& pool,
+           const std::shared_ptr<PreviewRun>& run)
 {
     auto coordinator = std::make_shared<store::PersistentStoreCoordinator>(model::documentModel());
     const auto store = coordinator->addPersistentStore(store::PersistentStore::Type::inMemory, {});
@@ -142,10 +143,10 @@ void build(const std::vector<Template*>& templates, QThreadPool& pool, const std
                 item->instantiateScreenshot(context).makeCanvas());
             const bool urgent = opensAPicture(*canvas, seen);
             renders->add(
-                [item, canvas, run] {
-                    item->setPreviewImage(canvas->render(model::CanvasRenderingMode::templatePreview,
-                                                         TemplatePreviewRenderer::boxSize,
-                                                         TemplatePreviewRenderer::pixelScale));
+                [item, canvas, run, &resources] {
+                    item->setPreviewImage(canvas->render(
+                        resources, model::CanvasRenderingMode::templatePreview,
+                        TemplatePreviewRenderer::boxSize, TemplatePreviewRenderer::pixelScale));
                     run->previewSet();
                 },
                 urgent);
@@ -155,13 +156,15 @@ void build(const std::vector<Template*>& templates, QThreadPool& pool, const std
 
 } // namespace
 
-QFuture<void> TemplatePreviewRenderer::render(std::vector<Template*> templates, QThreadPool& pool)
+QFuture<void> TemplatePreviewRenderer::render(std::vector<Template*> templates,
+                                              model::RenderResources& resources, QThreadPool& pool)
 {
     auto run = std::make_shared<PreviewRun>(templates.size());
     QFuture<void> future = run->future();
     if (!templates.empty())
-        model::startOnPool([templates = std::move(templates), &pool, run] { build(templates, pool, run); }, 0,
-                           pool);
+        model::startOnPool([templates = std::move(templates), &resources, &pool,
+                            run] { build(templates, resources, pool, run); },
+                           0, pool);
     return future;
 }
 

@@ -7,6 +7,10 @@
 #include <QThreadPool>
 #include <vector>
 
+namespace pelorama::model {
+class RenderResources;
+} // namespace pelorama::model
+
 namespace pelorama::templates {
 
 class Template;
@@ -27,8 +31,10 @@ public:
     // The building and each render are jobs of pool, and none waits for another; the renders run a few
     // at a time, leaving a thread of pool free for the parts Qt splits the main thread's painting into.
     // Renders never touch the context, for each screenshot the queue takes a detached copy of its
-    // canvas's drawables (model::DetachedCanvas), and the render draws that.
-    static QFuture<void> render(std::vector<Template*> templates, QThreadPool& pool = model::renderPool());
+    // canvas's drawables (model::DetachedCanvas), and the render draws that from resources, which
+    // outlive the renders.
+    static QFuture<void> render(std::vector<Template*> templates, model::RenderResources& resources,
+                                QThreadPool& pool = model::renderPool());
 };
 
 } // namespace pelorama::templates

@@ -1,6 +1,6 @@
 #include "app/export/CommandLine.h"
 
-#include "model/languages/LanguageCode.h"
+#include "model/attributes/LanguageCode.h"
 #include "tessaline/Shared/App.h"
 
 #include <QCommandLineParser>

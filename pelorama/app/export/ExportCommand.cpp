@@ -32,9 +32,11 @@ struct ExportCommand::Source
     QList<store::ManagedObjectID> ids;
 };
 
-ExportCommand::ExportCommand(Request request, ExportProgressPrinter& printer, QObject* parent)
+ExportCommand::ExportCommand(Request request, model::RenderResources& resources,
+                             ExportProgressPrinter& printer, QObject* parent)
     : QObject(parent)
     , m_request(std::move(request))
+    , m_resources(resources)
     , m_printer(printer)
 {}
 
@@ -114,7 +116,8 @@ void ExportCommand::exportNext()
 
     // Checked before the first document was written.
     m_job = std::make_unique<document::ExportJob>(
-        document::ExportPlan::ofScreenshots(slice, m_request.directory, source->planned.languages));
+        document::ExportPlan::ofScreenshots(slice, m_request.directory, source->planned.languages),
+        m_resources);
     m_filesFailed = false;
     connect(m_job.get(), &document::ExportJob::fileWritten, this,
             [this](const QString& fileName) { m_printer.fileWritten(++m_done, m_total, fileName); });

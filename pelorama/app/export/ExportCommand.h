@@ -11,6 +11,7 @@ class ExportJob;
 } // namespace pelorama::document
 
 namespace pelorama::model {
+class RenderResources;
 class Screenshot;
 } // namespace pelorama::model
 
@@ -46,8 +47,10 @@ public:
         QStringList languages;
     };
 
-    // Tells printer how the export goes: how many files, each file written, each failure, the end.
-    ExportCommand(Request request, ExportProgressPrinter& printer, QObject* parent = nullptr);
+    // Tells printer how the export goes: how many files, each file written, each failure, the end. The
+    // pictures draw from resources, which outlive the command.
+    ExportCommand(Request request, model::RenderResources& resources, ExportProgressPrinter& printer,
+                  QObject* parent = nullptr);
     ~ExportCommand() override;
 
     // Returns at once; finished() follows from the event loop.
@@ -71,6 +74,7 @@ private:
     void finishLater();
 
     Request m_request;
+    model::RenderResources& m_resources;
     ExportProgressPrinter& m_printer;
     // The documents of the plan, in their order.
     std::vector<Source> m_sources;

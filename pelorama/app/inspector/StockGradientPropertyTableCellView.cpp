@@ -1,7 +1,7 @@
 #include "inspector/StockGradientPropertyTableCellView.h"
 
 #include "inspector/GradientPicker.h"
-#include "model/attributes/StockGradientProperty.h"
+#include "model/entities/StockGradientProperty.h"
 
 namespace pelorama::app {
 

@@ -2,9 +2,10 @@
 
 #include "app/languages/LanguageNames.h"
 #include "ledgerline/core/PropertyCollection.h"
-#include "model/attributes/PropertyCollectionBuilder.h"
 #include "model/attributes/WarningProperty.h"
+#include "model/entities/PropertyCollectionBuilder.h"
 #include "model/entities/TextRect.h"
+#include "model/languages/CaptionLanguages.h"
 #include "model/languages/LanguageEditing.h"
 #include "tessaline/Shared/Observer.h"
 
@@ -42,7 +43,7 @@ void CaptionInLanguage::setText(const QString& text)
 {
     if (!m_caption || m_caption->isDeleted() || text == this->text())
         return;
-    m_caption->setText(text, m_language);
+    model::CaptionLanguages::setText(*m_caption, text, m_language);
     // An emptied translation shows the base text, which the row, still storing what was typed, hears of
     // only once that store is over.
     if (this->text() != text)

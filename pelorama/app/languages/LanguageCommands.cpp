@@ -9,7 +9,7 @@
 #include "app/languages/RemoveLanguageDialog.h"
 #include "appkit/widgets/OpenPanel.h"
 #include "document/translations/TranslationFiles.h"
-#include "model/languages/LanguageCode.h"
+#include "model/attributes/LanguageCode.h"
 #include "model/languages/LanguageEditing.h"
 #include "store/ScopedUndoGroup.h"
 

@@ -16,10 +16,11 @@
 namespace pelorama::app {
 
 ScreenshotListView::ScreenshotListView(ScreenshotListModel& model, model::DocumentSelection& selection,
-                                       QWidget* parent)
+                                       model::RenderResources& resources, QWidget* parent)
     : QListView(parent)
     , m_model(&model)
     , m_selection(&selection)
+    , m_thumbnails(resources)
     , m_wantThumbnails([this] { wantThumbnails(); })
     , m_revealSelection([this] { revealSelection(); })
 {

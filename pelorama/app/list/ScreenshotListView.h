@@ -29,8 +29,9 @@ class ScreenshotListView : public QListView
     Q_OBJECT
 
 public:
+    // The thumbnails draw from resources, which outlive the view.
     ScreenshotListView(ScreenshotListModel& model, model::DocumentSelection& selection,
-                       QWidget* parent = nullptr);
+                       model::RenderResources& resources, QWidget* parent = nullptr);
     ~ScreenshotListView() override;
 
     ScreenshotListModel* screenshotModel() const { return m_model; }

@@ -19,6 +19,7 @@
 #include "graphics/ImageDecoderRegistry.h"
 #include "model/entities/Screenshot.h"
 #include "model/languages/LanguageEditing.h"
+#include "model/rendering/RenderResources.h"
 #include "store/ManagedObjectContext.h"
 #include "templates/picker/SheetWindow.h"
 #include "templates/picker/TemplateViewController.h"
@@ -44,8 +45,9 @@ TEST(AppDelegateTest, TheSealedImageDecoderIsRegisteredOncePerProcess)
 {
     app::AppDelegate::initializeClass();
     app::AppDelegate::initializeClass();
-    app::AppDelegate first;
-    app::AppDelegate second;
+    model::RenderResources resources;
+    app::AppDelegate first(resources);
+    app::AppDelegate second(resources);
     EXPECT_TRUE(graphics::ImageDecoderRegistry::isRegistered("ccc"));
     EXPECT_EQ(graphics::ImageDecoderRegistry::fileExtensions().count("ccc"), 1);
     // The sealed frames load like any other picture.
@@ -58,7 +60,8 @@ TEST(AppDelegateTest, TheSealedImageDecoderIsRegisteredOncePerProcess)
 
 TEST(AppDelegateTest, PreviewsStartRenderingOnALaterPassAfterLaunching)
 {
-    app::AppDelegate delegate;
+    model::RenderResources resources;
+    app::AppDelegate delegate(resources);
     int started = 0;
     delegate.setPreviewRenderer([&] {
         ++started;
@@ -75,7 +78,8 @@ TEST(AppDelegateTest, PreviewsStartRenderingOnALaterPassAfterLaunching)
 
 TEST(AppDelegateTest, TheWebSiteComesFromTheEnvironmentTheSettingsOrTheBuiltInAddress)
 {
-    app::AppDelegate delegate;
+    model::RenderResources resources;
+    app::AppDelegate delegate(resources);
     QList<QUrl> opened;
     delegate.setUrlOpener([&](const QUrl& url) {
         opened.append(url);
@@ -99,7 +103,8 @@ TEST(AppDelegateTest, TheWebSiteComesFromTheEnvironmentTheSettingsOrTheBuiltInAd
 
 TEST(AppDelegateTest, AWebSiteNoBrowserTakesIsNamedInAnAlert)
 {
-    app::AppDelegate delegate;
+    model::RenderResources resources;
+    app::AppDelegate delegate(resources);
     delegate.setUrlOpener([](const QUrl&) { return false; });
     qputenv(app::AppDelegate::websiteEnvironmentVariable, "http://environment.example/");
     QStringList seen;
@@ -120,7 +125,8 @@ TEST(AppDelegateTest, AWebSiteNoBrowserTakesIsNamedInAnAlert)
 
 TEST(AppDelegateTest, TheAcknowledgementsWindowIsMadeOnceAndBroughtBackEachTime)
 {
-    app::AppDelegate delegate;
+    model::RenderResources resources;
+    app::AppDelegate delegate(resources);
     EXPECT_EQ(delegate.acknowledgementsWindowController(), nullptr);
     delegate.showAcknowledgements(nullptr);
     app::AcknowledgementsWindowController* controller = delegate.acknowledgementsWindowController();
@@ -191,7 +197,8 @@ void typeCloseShortcut(app::Document& document)
 
 TEST(AppDelegateTest, ClosingTheLastDocumentWindowQuitsOnceItsQuestionIsAnswered)
 {
-    app::AppDelegate delegate;
+    model::RenderResources resources;
+    app::AppDelegate delegate(resources);
     auto dialogs = std::make_shared<AnsweringDialogs>();
     delegate.documentController().setDialogs(dialogs);
     delegate.openInitialDocuments({});
@@ -239,8 +246,9 @@ TEST(AppDelegateTest, DocumentsThatCannotBeOpenedLeaveNoWindowBehind)
     QTemporaryDir folder;
     const QString locked = folder.filePath("Locked.pelorama");
     const QString free = folder.filePath("Free.pelorama");
+    model::RenderResources resources;
     for (const QString& path : {locked, free}) {
-        app::Document saved;
+        app::Document saved(resources);
         saved.initializeNewDocument(app::Document::typeName());
         ASSERT_TRUE(saved.saveAs(path).hasValue());
     }
@@ -268,7 +276,7 @@ TEST(AppDelegateTest, DocumentsThatCannotBeOpenedLeaveNoWindowBehind)
     };
     for (const auto& expected : cases) {
         const std::string context = expected.paths.join(' ').toStdString();
-        app::AppDelegate delegate;
+        app::AppDelegate delegate(resources);
         auto dialogs = std::make_shared<SilentDialogs>();
         delegate.documentController().setDialogs(dialogs);
         EXPECT_EQ(delegate.openInitialDocuments(expected.paths), expected.anythingOpen) << context;
@@ -310,7 +318,8 @@ void expectUniqueMnemonics(QMenu& menu, const QString& path)
 
 TEST(AppDelegateTest, EveryMenuItemHasAMnemonicOfItsOwnWithinItsMenu)
 {
-    app::AppDelegate delegate;
+    model::RenderResources resources;
+    app::AppDelegate delegate(resources);
     delegate.documentController().setDialogs(std::make_shared<SilentDialogs>());
     delegate.openInitialDocuments({});
     ASSERT_EQ(delegate.documentController().documents().size(), 1);
@@ -336,7 +345,7 @@ TEST(AppDelegateTest, EveryMenuItemHasAMnemonicOfItsOwnWithinItsMenu)
     expectUniqueMnemonics(*window->mainMenu()->editMenu(), "Edit");
 
     app::ShareFolder shareFolder;
-    app::ShareMenu share(shareFolder, model::Canvas({100, 100}, {}), "Home", QString(), window);
+    app::ShareMenu share(shareFolder, model::Canvas({100, 100}, {}), resources, "Home", QString(), window);
     expectUniqueMnemonics(share, "Share");
     document->close();
 }

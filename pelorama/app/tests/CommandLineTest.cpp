@@ -7,11 +7,13 @@
 #include "document/export/ExportJob.h"
 #include "document/export/ExportPlan.h"
 #include "document/package/DocumentPackage.h"
+#include "model/attributes/LanguageCode.h"
 #include "model/entities/DrawableMapping.h"
 #include "model/entities/Screenshot.h"
 #include "model/entities/TextRect.h"
-#include "model/languages/LanguageCode.h"
+#include "model/languages/CaptionLanguages.h"
 #include "model/languages/LanguageEditing.h"
+#include "model/rendering/RenderResources.h"
 #include "store/ManagedObjectContext.h"
 #include "templates/Template.h"
 #include "templates/TemplateCategory.h"
@@ -236,8 +238,10 @@ TEST_F(CommandLineTest, ExportWritesWhatExportAllWritesAndLeavesThePackageAsItWa
     {
         auto package = document::DocumentPackage::openForReading(m_package);
         ASSERT_TRUE(package.hasValue());
+        model::RenderResources resources;
         document::ExportJob job(
-            document::ExportPlan::ofDocument(*(*package)->managedObjectContext(), exportAll.path()));
+            document::ExportPlan::ofDocument(*(*package)->managedObjectContext(), exportAll.path()),
+            resources);
         QEventLoop loop;
         QObject::connect(&job, &document::ExportJob::finished, &loop, &QEventLoop::quit);
         job.start();
@@ -400,7 +404,7 @@ TEST_F(CommandLineTest, LanguagesAreWrittenAFolderEach)
             *model::TextRect::insertInto(context, {{0, 0}, {300, 80}}, "Hello", graphics::TextAlignment::left,
                                          model::VerticalAlignment::top);
         model::DrawableMapping::insert(caption, *screenshot, context);
-        ASSERT_TRUE(caption.setText("Guten Tag", "de-DE"));
+        ASSERT_TRUE(model::CaptionLanguages::setText(caption, "Guten Tag", "de-DE"));
         ASSERT_TRUE(package.save());
     }
     const QStringList translatedContents = contentsOf(translated);

@@ -24,7 +24,9 @@
 #include "model/entities/DrawableMapping.h"
 #include "model/entities/Screenshot.h"
 #include "model/entities/TextRect.h"
+#include "model/languages/CaptionLanguages.h"
 #include "model/languages/LanguageEditing.h"
+#include "model/rendering/RenderResources.h"
 #include "model/selection/DocumentSelection.h"
 #include "store/ManagedObjectContext.h"
 #include "templates/TemplateCategory.h"
@@ -572,7 +574,7 @@ TEST_F(DocumentCommandsTest, ShareGivesTheCaptionsInTheLanguageShown)
                                                 graphics::TextAlignment::left, model::VerticalAlignment::top);
     model::DrawableMapping::insert(*caption, screenshot, context);
     ASSERT_TRUE(model::LanguageEditing::addLanguage(context, "de-DE"));
-    ASSERT_TRUE(caption->setText("Guten Tag", "de-DE"));
+    ASSERT_TRUE(model::CaptionLanguages::setText(*caption, "Guten Tag", "de-DE"));
     document->documentWindow()->languageChoice()->refresh();
     document->documentWindow()->languageChoice()->choose("de-DE");
     ASSERT_EQ(document->selection().language(), "de-DE");
@@ -588,8 +590,9 @@ TEST_F(DocumentCommandsTest, ShareGivesTheCaptionsInTheLanguageShown)
     menu->close();
     const QByteArray shared = QGuiApplication::clipboard()->mimeData()->data("image/png");
     const QByteArray german =
-        canvas::CanvasPasteboardDataProvider(screenshot.makeCanvas(), "de-DE").data("image/png");
-    const QByteArray base = canvas::CanvasPasteboardDataProvider(screenshot.makeCanvas()).data("image/png");
+        canvas::CanvasPasteboardDataProvider(screenshot.makeCanvas(), resources, "de-DE").data("image/png");
+    const QByteArray base =
+        canvas::CanvasPasteboardDataProvider(screenshot.makeCanvas(), resources).data("image/png");
     ASSERT_FALSE(shared.isEmpty());
     EXPECT_EQ(shared, german);
     EXPECT_NE(shared, base);

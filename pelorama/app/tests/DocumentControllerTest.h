@@ -3,6 +3,7 @@
 #include "SilentDialogs.h"
 #include "app/Document.h"
 #include "appkit/widgets/DocumentController.h"
+#include "model/rendering/RenderResources.h"
 #include "templates/picker/TemplateViewController.h"
 
 #include <QCoreApplication>
@@ -18,7 +19,7 @@ protected:
     void SetUp() override
     {
         QSettings().remove(pelorama::templates::TemplateViewController::categorySettingKey);
-        controller.addDocumentType(pelorama::app::Document::documentType());
+        controller.addDocumentType(pelorama::app::Document::documentType(resources));
         controller.setDialogs(dialogs);
     }
 
@@ -37,6 +38,7 @@ protected:
         return made ? static_cast<pelorama::app::Document*>(*made) : nullptr;
     }
 
+    pelorama::model::RenderResources resources;
     std::shared_ptr<SilentDialogs> dialogs = std::make_shared<SilentDialogs>();
     appkit::DocumentController controller;
 };

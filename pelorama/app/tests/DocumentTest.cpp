@@ -29,6 +29,7 @@
 #include "model/entities/Screenshot.h"
 #include "model/entities/TextRect.h"
 #include "model/rendering/DetachedCanvas.h"
+#include "model/rendering/RenderResources.h"
 #include "model/selection/DocumentSelection.h"
 #include "store/FetchRequest.h"
 #include "templates/Template.h"
@@ -484,9 +485,9 @@ TEST_F(DocumentTest, UndoTakesBackATemplateInsertionWholeAndRedoBringsBackTheSam
     auto& list = document->arrangement();
     document->selection().setScreenshot(list.screenshotAt(1));
     QCoreApplication::processEvents();
-    const auto pixels = [](model::Screenshot* screenshot) {
+    const auto pixels = [this](model::Screenshot* screenshot) {
         return model::DetachedCanvas(screenshot->makeCanvas())
-            .render(model::CanvasRenderingMode::exportImage, screenshot->size(), 1)
+            .render(resources, model::CanvasRenderingMode::exportImage, screenshot->size(), 1)
             .representations()
             .front()
             .bitmap();
@@ -619,7 +620,7 @@ TEST_F(DocumentTest, ADocumentOpenInAnotherProcessIsNeitherOpenedNorWrittenOver)
 
     auto opened = controller.openDocument(path, false);
     ASSERT_TRUE(opened.hasValue());
-    app::Document other;
+    app::Document other(resources);
     const appkit::DocumentResult<> refused = other.readFromPath(path, app::Document::typeName());
     ASSERT_FALSE(refused.hasValue());
     EXPECT_EQ(refused.error().message(),
@@ -632,7 +633,7 @@ TEST_F(DocumentTest, ADocumentOpenInAnotherProcessIsNeitherOpenedNorWrittenOver)
     EXPECT_EQ(app::DocumentLock::lockFilePath(QDir(linked).filePath("Shared.pelorama")),
               app::DocumentLock::lockFilePath(path));
 
-    app::Document untitled;
+    app::Document untitled(resources);
     untitled.initializeNewDocument(app::Document::typeName());
     const appkit::DocumentResult<> notSaved = untitled.saveAs(path);
     ASSERT_FALSE(notSaved.hasValue());
@@ -643,7 +644,7 @@ TEST_F(DocumentTest, ADocumentOpenInAnotherProcessIsNeitherOpenedNorWrittenOver)
     // Saved elsewhere, it keeps others from opening it there.
     const QString elsewhere = folder.filePath("Elsewhere.pelorama");
     ASSERT_TRUE(untitled.saveAs(elsewhere).hasValue());
-    EXPECT_FALSE(app::Document().readFromPath(elsewhere, app::Document::typeName()).hasValue());
+    EXPECT_FALSE(app::Document(resources).readFromPath(elsewhere, app::Document::typeName()).hasValue());
 
     (*opened)->closeWithoutAsking();
     EXPECT_TRUE(other.readFromPath(path, app::Document::typeName()).hasValue());

@@ -5,6 +5,7 @@
 #include "app/AppDelegate.h"
 #include "app/Document.h"
 #include "app/window/DocumentWindow.h"
+#include "model/rendering/RenderResources.h"
 
 #include <QEvent>
 #include <QTest>
@@ -69,7 +70,8 @@ TEST(FirstFrameTest, WithoutAWindowComesOnTheNextPassAndNotAfterItsContextIsGone
 // The document window is painted before the previews take the processor.
 TEST(FirstFrameTest, PreviewsStartOnceTheFirstDocumentWindowHasPainted)
 {
-    app::AppDelegate delegate;
+    model::RenderResources resources;
+    app::AppDelegate delegate(resources);
     delegate.documentController().setDialogs(std::make_shared<SilentDialogs>());
     delegate.openInitialDocuments({});
     ASSERT_EQ(delegate.documentController().documents().size(), 1);

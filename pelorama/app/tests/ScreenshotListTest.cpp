@@ -9,6 +9,7 @@
 #include "model/entities/DrawableMapping.h"
 #include "model/entities/TextRect.h"
 #include "model/rendering/RenderPool.h"
+#include "model/rendering/RenderResources.h"
 #include "model/selection/DocumentSelection.h"
 
 #include <QApplication>
@@ -37,7 +38,7 @@ protected:
         model = std::make_unique<app::ScreenshotListModel>(*arrangement);
         QObject::connect(&selection, &model::DocumentSelection::screenshotsChanged,
                          [this] { reported.append(selection.screenshot()); });
-        view = std::make_unique<app::ScreenshotListView>(*model, selection);
+        view = std::make_unique<app::ScreenshotListView>(*model, selection, resources);
         view->resize(220, 700);
         view->show();
     }
@@ -96,6 +97,7 @@ protected:
     QMap<model::Screenshot*, int> renders;
 
     TestContext store;
+    model::RenderResources resources;
     QList<model::Screenshot*> screenshots;
     model::DocumentSelection selection;
     // The selected screenshot at every assignment of the selection.

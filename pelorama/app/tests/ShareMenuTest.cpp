@@ -1,7 +1,8 @@
 #include "app/window/ShareMenu.h"
 
+#include "TestContext.h"
 #include "canvas/CanvasPasteboardDataProvider.h"
-#include "model/entities/Drawable.h"
+#include "model/rendering/RenderResources.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -18,14 +19,17 @@ using pelorama::model::Canvas;
 
 namespace {
 
-// Fills the whole canvas with one colour.
-class Fill : public pelorama::model::Drawable
+// A screenshot whose background fills the whole canvas with one colour, and what it is drawn from.
+struct Fill : TestContext
 {
-public:
-    pelorama::model::DrawableSnapshot snapshot() const override
+    pelorama::model::RenderResources resources;
+    pelorama::model::Screenshot* screenshot = pelorama::model::Screenshot::insertInto(*context);
+
+    Fill()
     {
         const graphics::Color blue{0, 0, 1, 1};
-        return pelorama::model::BackgroundSnapshot{pelorama::model::BackgroundType::solid, blue, blue, blue};
+        screenshot->setBackgroundType(pelorama::model::BackgroundType::solid);
+        screenshot->setSolidBackgroundColor(blue);
     }
 };
 
@@ -41,7 +45,7 @@ TEST(ShareMenuTest, CopyImagePutsTheCanvasOnTheClipboardToBeRenderedWhenPasted)
 {
     Fill fill;
     const ClipboardCleaner cleaner;
-    ShareMenu::copyImage(Canvas({40, 30}, {&fill}));
+    ShareMenu::copyImage(Canvas({40, 30}, {fill.screenshot}), fill.resources);
     const QMimeData* item = QGuiApplication::clipboard()->mimeData();
     ASSERT_NE(qobject_cast<const pelorama::canvas::CanvasPasteboardDataProvider*>(item), nullptr);
     const QImage image = QImage::fromData(item->data("image/png"), "PNG");
@@ -53,14 +57,14 @@ TEST(ShareMenuTest, TheViewerIsGivenAPngNamedAfterTheScreenshot)
 {
     Fill fill;
     ShareFolder folder;
-    const ShareMenu::Opened opened =
-        ShareMenu::openInImageViewer(folder, Canvas({40, 30}, {&fill}), "Home/Detail", {}, false);
+    const ShareMenu::Opened opened = ShareMenu::openInImageViewer(folder, Canvas({40, 30}, {fill.screenshot}),
+                                                                  fill.resources, "Home/Detail", {}, false);
     EXPECT_EQ(opened.error, QString());
     EXPECT_EQ(QFileInfo(opened.path).fileName(), "Home-Detail.png");
     EXPECT_EQ(QImage(opened.path).size(), QSize(40, 30));
 
-    const ShareMenu::Opened empty =
-        ShareMenu::openInImageViewer(folder, Canvas({0, 0}, {&fill}), "Empty", {}, false);
+    const ShareMenu::Opened empty = ShareMenu::openInImageViewer(folder, Canvas({0, 0}, {fill.screenshot}),
+                                                                 fill.resources, "Empty", {}, false);
     EXPECT_EQ(empty.error, "Screenshot has no PNG representation");
 }
 
@@ -73,9 +77,15 @@ TEST(ShareMenuTest, SharedFilesStayInTheirFolderUntilItsOwnerGoes)
     {
         ShareFolder folder;
         ShareFolder otherFolder;
-        home = ShareMenu::openInImageViewer(folder, Canvas({40, 30}, {&fill}), "Home", {}, false).path;
-        detail = ShareMenu::openInImageViewer(folder, Canvas({20, 10}, {&fill}), "Detail", {}, false).path;
-        other = ShareMenu::openInImageViewer(otherFolder, Canvas({20, 10}, {&fill}), "Home", {}, false).path;
+        home = ShareMenu::openInImageViewer(folder, Canvas({40, 30}, {fill.screenshot}), fill.resources,
+                                            "Home", {}, false)
+                   .path;
+        detail = ShareMenu::openInImageViewer(folder, Canvas({20, 10}, {fill.screenshot}), fill.resources,
+                                              "Detail", {}, false)
+                     .path;
+        other = ShareMenu::openInImageViewer(otherFolder, Canvas({20, 10}, {fill.screenshot}), fill.resources,
+                                             "Home", {}, false)
+                    .path;
         ASSERT_FALSE(home.isEmpty());
         EXPECT_EQ(QFileInfo(detail).dir(), QFileInfo(home).dir());
         EXPECT_NE(QFileInfo(other).dir(), QFileInfo(home).dir());
@@ -108,8 +118,8 @@ TEST(ShareMenuTest, AFolderThatCannotBeMadeIsNamedAsTheReason)
 
     Fill fill;
     ShareFolder folder;
-    const ShareMenu::Opened opened =
-        ShareMenu::openInImageViewer(folder, Canvas({40, 30}, {&fill}), "Home", {}, false);
+    const ShareMenu::Opened opened = ShareMenu::openInImageViewer(folder, Canvas({40, 30}, {fill.screenshot}),
+                                                                  fill.resources, "Home", {}, false);
     EXPECT_TRUE(opened.path.isEmpty());
     EXPECT_TRUE(opened.error.startsWith("No temporary folder could be made. ("))
         << opened.error.toStdString();

@@ -12,6 +12,7 @@
 #include "model/attributes/AttributeTable.h"
 #include "model/devices/DeviceFamily.h"
 #include "model/devices/DeviceVariant.h"
+#include "model/entities/Canvas.h"
 #include "model/entities/DeviceImage.h"
 #include "model/entities/DocumentModel.h"
 #include "model/entities/DrawableMapping.h"
@@ -19,9 +20,9 @@
 #include "model/entities/Screenshot.h"
 #include "model/entities/StockGradient.h"
 #include "model/entities/TextRect.h"
-#include "model/rendering/Canvas.h"
 #include "model/rendering/DetachedCanvas.h"
 #include "model/rendering/ExportPicture.h"
+#include "model/rendering/RenderResources.h"
 #include "model/selection/DocumentSelection.h"
 #include "store/ManagedObjectContext.h"
 #include "store/PersistentStoreCoordinator.h"
@@ -192,12 +193,12 @@ protected:
         settle();
         undo.clear();
 
-        canvasView = std::make_unique<canvas::CanvasView>(nullptr, false);
+        canvasView = std::make_unique<canvas::CanvasView>(resources, nullptr, false);
         canvasView->resize(180, 120);
         canvasView->show();
         arrangement = std::make_unique<document::ScreenshotArrangement>(*context, listSelection);
         list = std::make_unique<app::ScreenshotListModel>(*arrangement);
-        listView = std::make_unique<app::ScreenshotListView>(*list, listSelection);
+        listView = std::make_unique<app::ScreenshotListView>(*list, listSelection, resources);
         listView->resize(200, 400);
         listView->show();
         settle();
@@ -281,13 +282,14 @@ protected:
         ASSERT_NE(copy, nullptr) << step;
         const model::DetachedCanvas copied(copy->makeCanvas());
 
-        EXPECT_EQ(model::ExportPicture::render(model::DetachedCanvas(shown->makeCanvas())),
-                  model::ExportPicture::render(model::DetachedCanvas(copy->makeCanvas())))
+        EXPECT_EQ(model::ExportPicture::render(model::DetachedCanvas(shown->makeCanvas()), resources),
+                  model::ExportPicture::render(model::DetachedCanvas(copy->makeCanvas()), resources))
             << step << ": export";
         const graphics::Image* thumbnail = listView->thumbnails().picture(*shown);
         ASSERT_TRUE(thumbnail) << step;
-        EXPECT_TRUE(withinALevel(pixels(*thumbnail),
-                                 pixels(copied.render(model::CanvasRenderingMode::thumbnail, {150, 100}, 2))))
+        EXPECT_TRUE(withinALevel(
+            pixels(*thumbnail),
+            pixels(copied.render(resources, model::CanvasRenderingMode::thumbnail, {150, 100}, 2))))
             << step << ": thumbnail";
 
         const bool onCanvas = canvasView->canvas() && !canvasView->canvas()->drawables().empty() &&
@@ -296,7 +298,8 @@ protected:
             select(*shown);
         ASSERT_TRUE(canvasView->contents()) << step;
         EXPECT_EQ(pixels(*canvasView->contents()),
-                  pixels(copied.render(model::CanvasRenderingMode::canvasView, canvasView->boundsSize(), 2)))
+                  pixels(copied.render(resources, model::CanvasRenderingMode::canvasView,
+                                       canvasView->boundsSize(), 2)))
             << step << ": canvas";
         if (!onCanvas)
             select(*other);
@@ -309,11 +312,12 @@ protected:
         for (const bool onCanvas : {true, false}) {
             const std::string where = (key + (onCanvas ? " on the canvas" : " off the canvas")).toStdString();
             select(onCanvas ? *shown : *other);
-            const QImage before = model::ExportPicture::render(model::DetachedCanvas(shown->makeCanvas()));
+            const QImage before =
+                model::ExportPicture::render(model::DetachedCanvas(shown->makeCanvas()), resources);
             change(object, key);
             settle();
             ASSERT_EQ(undo.count(), 1) << where;
-            if (model::ExportPicture::render(model::DetachedCanvas(shown->makeCanvas())) != before)
+            if (model::ExportPicture::render(model::DetachedCanvas(shown->makeCanvas()), resources) != before)
                 drawn.insert(key);
             expectPicturesOfAFreshCopy("set " + where);
             undo.undo();
@@ -346,6 +350,7 @@ protected:
         undo.clear();
     }
 
+    model::RenderResources resources;
     QTemporaryDir folder;
     QString storePath;
     std::shared_ptr<store::PersistentStoreCoordinator> coordinator;

@@ -12,8 +12,8 @@
 #include "document/editing/ScreenshotArrangement.h"
 #include "document/export/ExportJob.h"
 #include "document/export/ExportPlan.h"
+#include "model/entities/Canvas.h"
 #include "model/entities/Screenshot.h"
-#include "model/rendering/Canvas.h"
 #include "model/selection/DocumentSelection.h"
 #include "store/ManagedObjectContext.h"
 #include "templates/Template.h"
@@ -98,11 +98,12 @@ void DocumentCommands::exportAllScreenshots()
             runActionAlert(plan.refusals.front().alert(), window);
             return;
         }
-        ProgressWindowController::showProgress(std::make_unique<document::ExportJob>(std::move(plan)),
-                                               [document, window](const document::ExportJob& job) {
-                                                   if (job.alert() && document && window)
-                                                       runActionAlert(*job.alert(), window);
-                                               });
+        ProgressWindowController::showProgress(
+            std::make_unique<document::ExportJob>(std::move(plan), document->renderResources()),
+            [document, window](const document::ExportJob& job) {
+                if (job.alert() && document && window)
+                    runActionAlert(*job.alert(), window);
+            });
     });
 }
 
@@ -124,6 +125,7 @@ void DocumentCommands::exportCurrentScreenshot()
     // This screenshot is the one written, whatever the selection is when the panel ends.
     panel->beginSheetModal(&m_window, [window = QPointer<QWidget>(&m_window),
                                        screenshot = QPointer<model::Screenshot>(selected), language,
+                                       resources = &m_document.renderResources(),
                                        panel](appkit::OpenPanel::Response response) {
         panel->hide();
         const QUrl url = panel->url();
@@ -132,8 +134,8 @@ void DocumentCommands::exportCurrentScreenshot()
         rememberFolderOf(picturesFolderKind, url.toLocalFile());
         // The job takes its snapshot as it starts, so it may outlive the window; the application holds it.
         auto* job = new document::ExportJob(
-            document::ExportPlan::ofScreenshot(*screenshot, url.toLocalFile(), language), model::renderPool(),
-            QCoreApplication::instance());
+            document::ExportPlan::ofScreenshot(*screenshot, url.toLocalFile(), language), *resources,
+            model::renderPool(), QCoreApplication::instance());
         connect(job, &document::ExportJob::finished, job, [job, window] {
             if (job->alert() && window)
                 runActionAlert(*job->alert(), window);
@@ -180,7 +182,8 @@ void DocumentCommands::showShareMenu(QAbstractButton& button)
         return;
     // In the language shown when the command was given.
     const QString language = m_document.selection().language();
-    ShareMenu::showBelow(button, m_shareFolder, selected->makeCanvas(), selected->name(), language);
+    ShareMenu::showBelow(button, m_shareFolder, selected->makeCanvas(), m_document.renderResources(),
+                         selected->name(), language);
 }
 
 void DocumentCommands::showFeedbackPopover(QWidget* anchor)

@@ -36,8 +36,9 @@ DocumentWindow::DocumentWindow(Document& document, ApplicationCommands* applicat
     , m_ownShareFolder(applicationCommands ? nullptr : std::make_unique<ShareFolder>())
     , m_inspector(std::make_unique<ledgerline::PropertyTableViewController>(inspectorEditors()))
     , m_splitter(new PaneSplitter(this))
-    , m_screenshotList(new ScreenshotListView(document.screenshotList(), document.selection(), m_splitter))
-    , m_canvasView(new canvas::CanvasView(m_splitter))
+    , m_screenshotList(new ScreenshotListView(document.screenshotList(), document.selection(),
+                                              document.renderResources(), m_splitter))
+    , m_canvasView(new canvas::CanvasView(document.renderResources(), m_splitter))
     , m_commands(new DocumentCommands(
           document, applicationCommands ? applicationCommands->shareFolder() : *m_ownShareFolder, *this))
     , m_languageChoice(new LanguageChoice(document, this))

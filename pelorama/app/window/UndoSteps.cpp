@@ -1,12 +1,12 @@
 #include "app/window/UndoSteps.h"
 
 #include "model/attributes/AttributeTable.h"
+#include "model/attributes/Translations.h"
 #include "model/entities/DocumentModel.h"
 #include "model/entities/ImageLoadable.h"
 #include "model/entities/Screenshot.h"
 #include "model/entities/TextRect.h"
 #include "model/languages/DocumentLanguages.h"
-#include "model/languages/Translations.h"
 #include "store/ManagedObjectContext.h"
 #include "store/UndoGroupCommand.h"
 

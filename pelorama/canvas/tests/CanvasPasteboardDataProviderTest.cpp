@@ -6,6 +6,7 @@
 #include "model/entities/Image.h"
 #include "model/entities/Screenshot.h"
 #include "model/entities/TextRect.h"
+#include "model/rendering/RenderResources.h"
 #include "store/ManagedObjectContext.h"
 
 #include <QImage>
@@ -41,13 +42,14 @@ struct Store : DocumentStack
 
 TEST(CanvasPasteboardDataProviderTest, ThePngIsMadeOnRequestAtTheCanvasSize)
 {
+    RenderResources resources;
     Store store;
     Screenshot* fill = store.screenshot({1242, 2208}, {0, 0.5, 1, 1});
     QImage red(10, 10, QImage::Format_RGBA8888_Premultiplied);
     red.fill(Qt::red);
     Image* corner =
         Image::insertInto(*store.context, graphics::Image(red), {0, 0, 10, 10}, FillMode::stretch);
-    const CanvasPasteboardDataProvider item(Canvas({1242, 2208}, {fill, corner}));
+    const CanvasPasteboardDataProvider item(Canvas({1242, 2208}, {fill, corner}), resources);
     EXPECT_EQ(item.formats(), QStringList{"image/png"});
     EXPECT_TRUE(item.hasFormat("image/png"));
     EXPECT_FALSE(item.hasFormat("text/plain"));
@@ -66,16 +68,19 @@ TEST(CanvasPasteboardDataProviderTest, ThePngIsMadeOnRequestAtTheCanvasSize)
 
 TEST(CanvasPasteboardDataProviderTest, TheBuiltInTemplateSizeIsStretchedAsOnExport)
 {
+    RenderResources resources;
     Store store;
     const CanvasPasteboardDataProvider item(
-        Canvas({750, 1334}, {store.screenshot({750, 1334}, {0, 1, 0, 1})}));
+        Canvas({750, 1334}, {store.screenshot({750, 1334}, {0, 1, 0, 1})}), resources);
     EXPECT_EQ(QImage::fromData(item.data("image/png"), "PNG").size(), QSize(1242, 2208));
 }
 
 TEST(CanvasPasteboardDataProviderTest, ACanvasWithoutPixelsGivesNoData)
 {
+    RenderResources resources;
     Store store;
-    const CanvasPasteboardDataProvider item(Canvas({0, 0}, {store.screenshot({1, 1}, {0, 1, 0, 1})}));
+    const CanvasPasteboardDataProvider item(Canvas({0, 0}, {store.screenshot({1, 1}, {0, 1, 0, 1})}),
+                                            resources);
     testsupport::CapturedDiagnostics diagnostics;
     EXPECT_TRUE(item.data("image/png").isEmpty());
     EXPECT_EQ(diagnostics.take(), "Warning: PNG representation not available\n");
@@ -83,6 +88,7 @@ TEST(CanvasPasteboardDataProviderTest, ACanvasWithoutPixelsGivesNoData)
 
 TEST(CanvasPasteboardDataProviderTest, TheItemKeepsItsPictureAfterTheDocumentIsEditedAndClosed)
 {
+    RenderResources resources;
     auto store = std::make_unique<Store>();
     Screenshot* screenshot = store->screenshot({120, 80}, {0, 0, 1, 1});
     TextRect* caption = TextRect::insertInto(*store->context, {0, 0, 120, 80}, "Shared",
@@ -90,7 +96,7 @@ TEST(CanvasPasteboardDataProviderTest, TheItemKeepsItsPictureAfterTheDocumentIsE
     caption->setColor(graphics::Color{1, 1, 0, 1});
     DrawableMapping::insert(*caption, *screenshot, *store->context);
 
-    auto item = std::make_unique<CanvasPasteboardDataProvider>(screenshot->makeCanvas());
+    auto item = std::make_unique<CanvasPasteboardDataProvider>(screenshot->makeCanvas(), resources);
     const QByteArray shared = item->data("image/png");
     const QImage picture = QImage::fromData(shared, "PNG");
     ASSERT_EQ(picture.size(), QSize(120, 80));

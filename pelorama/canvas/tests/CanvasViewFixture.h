@@ -3,10 +3,11 @@
 #include "DocumentStack.h"
 #include "canvas/CanvasView.h"
 #include "graphics/Color.h"
+#include "model/entities/Canvas.h"
 #include "model/entities/DrawableMapping.h"
 #include "model/entities/Image.h"
 #include "model/entities/Screenshot.h"
-#include "model/rendering/Canvas.h"
+#include "model/rendering/RenderResources.h"
 #include "store/ManagedObjectContext.h"
 
 #include <QApplication>
@@ -81,7 +82,7 @@ protected:
     CanvasViewFixture()
         : DocumentStack(inMemory())
     {
-        view = std::make_unique<pelorama::canvas::CanvasView>(nullptr, false);
+        view = std::make_unique<pelorama::canvas::CanvasView>(resources, nullptr, false);
         view->resize(600, 800);
         delegate.listenTo(*view);
         // Shown, so that resizing lays it out at once.
@@ -171,8 +172,9 @@ protected:
         QApplication::sendEvent(view.get(), &move);
     }
 
-    // The view goes first, and its connections with it, then the recording, then the drawables (the
-    // document stack, a base).
+    // The view goes first, and its connections with it, then the recording, then what the view drew from,
+    // then the drawables (the document stack, a base).
+    pelorama::model::RenderResources resources;
     RecordingListener delegate;
     std::unique_ptr<pelorama::canvas::CanvasView> view;
     QSet<pelorama::model::Drawable*> placed;

@@ -5,7 +5,7 @@
 #include "canvas/RasterCanvasViewRenderer.h"
 #include "graphics/ImageDecoderRegistry.h"
 #include "model/entities/DocumentModel.h"
-#include "model/rendering/PictureCache.h"
+#include "model/imaging/PictureCache.h"
 #include "model/rendering/RenderResources.h"
 #include "tessaline/Tessaline/MarkupLabel.h"
 #include "vistrel/Vistrel.h"
@@ -177,8 +177,8 @@ TEST_F(CanvasViewTest, OnlyARenderWithEveryPictureIsAnnouncedAsDone)
     const pelorama::model::PictureReference reference = stored->pictureReference();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            return pelorama::model::RenderResources::shared().pictures().state(
-                       reference.sha1(), reference.data()) == pelorama::model::PictureCache::State::decoding;
+            return resources.pictures().state(reference.sha1(), reference.data()) ==
+                   pelorama::model::PictureCache::State::decoding;
         },
         30'000));
     background->setSolidBackgroundColor(green);
@@ -386,7 +386,7 @@ TEST_F(CanvasViewTest, TheEmptyLabelShowsWhileThereIsNoCanvas)
 TEST_F(CanvasViewTest, FallsBackToItsOwnPaintingWithoutOpenGL)
 {
     testsupport::CapturedDiagnostics diagnostics;
-    CanvasView fallback(nullptr, false);
+    CanvasView fallback(resources, nullptr, false);
     const std::string printed = diagnostics.take();
     EXPECT_EQ(printed, "Note: OpenGL not supported on this system. Using software rendering\n");
     EXPECT_NE(dynamic_cast<RasterCanvasViewRenderer*>(&fallback.renderer()), nullptr);
@@ -402,7 +402,7 @@ TEST_F(CanvasViewTest, FallsBackToItsOwnPaintingWithoutOpenGL)
 TEST_F(CanvasViewTest, PaintsItselfWhereOpenGLDrawsInSoftware)
 {
     testing::internal::CaptureStdout();
-    CanvasView software(nullptr, vistrel::OpenGLSupport::software);
+    CanvasView software(resources, nullptr, vistrel::OpenGLSupport::software);
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "Note: OpenGL draws in software on this system. Using software rendering\n");
     EXPECT_TRUE(software.isRendererSettled());
@@ -415,7 +415,7 @@ TEST_F(CanvasViewTest, PaintsItselfWhereOpenGLDrawsInSoftware)
 TEST_F(CanvasViewTest, LooksAtOpenGLOnlyAfterItsFirstPaint)
 {
     testing::internal::CaptureStdout();
-    CanvasView early(nullptr, std::nullopt);
+    CanvasView early(resources, nullptr, std::nullopt);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_FALSE(early.isRendererSettled());
     EXPECT_NE(dynamic_cast<RasterCanvasViewRenderer*>(&early.renderer()), nullptr);
@@ -439,7 +439,7 @@ TEST_F(CanvasViewTest, LooksAtOpenGLOnlyAfterItsFirstPaint)
 // the view painted, and the view paints no picture of its own under it any more.
 TEST_F(CanvasViewTest, HandsThePicturePaintedToTheImageViewTakingOver)
 {
-    CanvasView early(nullptr, std::nullopt);
+    CanvasView early(resources, nullptr, std::nullopt);
     early.resize(300, 400);
     early.setCanvas(makeCanvas({300, 400}, {background, shape}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return early.contents().has_value(); }));
@@ -465,7 +465,7 @@ TEST_F(CanvasViewTest, UsesTheImageViewWhereOpenGLWorks)
     if (!vistrel::Vistrel::isSupported())
         GTEST_SKIP() << "no OpenGL context on this system";
     testsupport::CapturedDiagnostics diagnostics;
-    CanvasView gpu(nullptr, true);
+    CanvasView gpu(resources, nullptr, true);
     EXPECT_EQ(diagnostics.take(), "");
     auto* renderer = dynamic_cast<OpenGLCanvasViewRenderer*>(&gpu.renderer());
     ASSERT_NE(renderer, nullptr);

@@ -18,12 +18,13 @@ const QString noPngReason = QStringLiteral("Screenshot has no PNG representation
 
 } // namespace
 
-ExportJob::ExportJob(ExportPlan plan, QThreadPool& pool, QObject* parent)
+ExportJob::ExportJob(ExportPlan plan, model::RenderResources& resources, QThreadPool& pool, QObject* parent)
     : QObject(parent)
     , m_plan(std::move(plan))
+    , m_resources(resources)
     , m_pool(pool)
     , m_workerCount(std::max(pool.maxThreadCount(), 1))
-    , m_byteBudget(qint64(model::RenderResources::shared().exportPictureBudget()))
+    , m_byteBudget(qint64(resources.exportPictureBudget()))
     , m_renders(*this, &ExportJob::collect)
 {}
 
@@ -130,21 +131,22 @@ void ExportJob::advance()
         // so that what the export freed is free when its end is heard of.
         const Renders::Job job = m_renders.start(
             {},
-            [heaps = m_heaps, canvases = std::move(canvases),
+            [heaps = m_heaps, resources = &m_resources, canvases = std::move(canvases),
              targets = std::move(targets)](std::monostate&, const Renders::Deliver& deliver) {
                 heaps->enlist();
-                model::ExportPicture::encodeEach(canvases, [&](std::size_t turn, const QByteArray& png) {
-                    const Target& target = targets[turn];
-                    Delivery delivery{target.index, Rendered{std::nullopt, noPngReason, false}};
-                    if (!png.isEmpty()) {
-                        auto staged = ExportFileWriter::stage(target.folder, target.name, png);
-                        delivery.rendered = staged ? Rendered{std::move(staged.value()), {}, true}
-                                                   : Rendered{std::nullopt, staged.error(), true};
-                    }
-                    deliver(std::move(delivery));
-                });
+                model::ExportPicture::encodeEach(
+                    canvases, *resources, [&](std::size_t turn, const QByteArray& png) {
+                        const Target& target = targets[turn];
+                        Delivery delivery{target.index, Rendered{std::nullopt, noPngReason, false}};
+                        if (!png.isEmpty()) {
+                            auto staged = ExportFileWriter::stage(target.folder, target.name, png);
+                            delivery.rendered = staged ? Rendered{std::move(staged.value()), {}, true}
+                                                       : Rendered{std::nullopt, staged.error(), true};
+                        }
+                        deliver(std::move(delivery));
+                    });
             },
-            alone ? model::RenderResources::shared().soleRenderThread() : m_pool);
+            alone ? m_resources.soleRenderThread() : m_pool);
         m_underWay.emplace_back(job, bytes);
         m_bytesUnderWay += bytes;
         m_largestBytesUnderWay = std::max(m_largestBytesUnderWay, m_bytesUnderWay);
@@ -217,7 +219,7 @@ void ExportJob::finish(std::optional<ActionAlert> alert)
     // there, and giving it back would have the next export fault its pages in afresh (a sixth of the time
     // of a full-size export).
     if (m_started > 1) {
-        model::RenderResources::shared().shadowBands().forgetExactLayers();
+        m_resources.shadowBands().forgetExactLayers();
         model::startOnPool([heaps = m_heaps] { heaps->release(); });
     }
     // Always from the event loop, so that whoever started the job hears of its end the same way.

@@ -19,6 +19,7 @@
 class QThreadPool;
 
 namespace pelorama::model {
+class RenderResources;
 class Screenshot;
 } // namespace pelorama::model
 
@@ -46,15 +47,16 @@ class ExportJob : public QObject
     Q_OBJECT
 
 public:
-    // Carries plan out on pool; a plan that refuses anything writes nothing and ends with its first
-    // refusal, as the document window says it.
-    explicit ExportJob(ExportPlan plan, QThreadPool& pool = model::renderPool(), QObject* parent = nullptr);
+    // Carries plan out on pool, drawing from resources, which outlive it; a plan that refuses anything
+    // writes nothing and ends with its first refusal, as the document window says it.
+    ExportJob(ExportPlan plan, model::RenderResources& resources, QThreadPool& pool = model::renderPool(),
+              QObject* parent = nullptr);
     ~ExportJob() override;
 
     // How many screenshots are rendered at once, at least 1; as many as the pool has threads unless set.
     int workerCount() const { return m_workerCount; }
     void setWorkerCount(int count);
-    // The bytes of pictures the renders under way may hold together; the program's
+    // The bytes of pictures the renders under way may hold together; the resources'
     // (RenderBudgets::exportPictures) unless set.
     qint64 byteBudget() const { return m_byteBudget; }
     void setByteBudget(qint64 bytes);
@@ -126,6 +128,7 @@ private:
     void finish(std::optional<ActionAlert> alert);
 
     ExportPlan m_plan;
+    model::RenderResources& m_resources;
     QThreadPool& m_pool;
     int m_workerCount;
     // The heaps the renders used, given back when the job ends.

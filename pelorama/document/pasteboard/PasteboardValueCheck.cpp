@@ -2,7 +2,7 @@
 
 #include "model/attributes/AttributeRow.h"
 #include "model/attributes/StoredTextBounds.h"
-#include "model/languages/Translations.h"
+#include "model/attributes/Translations.h"
 
 namespace pelorama::document {
 

@@ -1,10 +1,10 @@
 #include "document/pasteboard/TextRectPasteable.h"
 
 #include "document/pasteboard/PasteInsertion.h"
+#include "model/attributes/LanguageCode.h"
+#include "model/attributes/Translations.h"
 #include "model/entities/TextRect.h"
 #include "model/languages/DocumentLanguages.h"
-#include "model/languages/LanguageCode.h"
-#include "model/languages/Translations.h"
 
 namespace pelorama::document {
 

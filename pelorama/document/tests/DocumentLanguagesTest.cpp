@@ -8,14 +8,16 @@
 #include "document/pasteboard/PasteboardArchive.h"
 #include "document/pasteboard/PasteboardSerialization.h"
 #include "document/translations/TranslationFiles.h"
+#include "model/attributes/LanguageCode.h"
+#include "model/attributes/Translations.h"
 #include "model/entities/DrawableMapping.h"
 #include "model/entities/Language.h"
 #include "model/entities/TextRect.h"
-#include "model/languages/LanguageCode.h"
+#include "model/languages/CaptionLanguages.h"
 #include "model/languages/LanguageEditing.h"
-#include "model/languages/Translations.h"
 #include "model/rendering/DetachedCanvas.h"
 #include "model/rendering/ExportPicture.h"
+#include "model/rendering/RenderResources.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -121,9 +123,12 @@ TEST(DocumentLanguagesTest, ADocumentWrittenBeforeLanguagesOpensUnchangedAndGain
         EXPECT_EQ(caption->text(), "Hello");
         EXPECT_TRUE(caption->translations().isEmpty());
         EXPECT_EQ(caption->text("de-DE"), "Hello");
-        picture = model::ExportPicture::render(model::DetachedCanvas(
-            dynamic_cast<model::Screenshot*>(context.execute(model::Screenshot::fetchRequest())->front())
-                ->makeCanvas()));
+        model::RenderResources resources;
+        picture = model::ExportPicture::render(
+            model::DetachedCanvas(
+                dynamic_cast<model::Screenshot*>(context.execute(model::Screenshot::fetchRequest())->front())
+                    ->makeCanvas()),
+            resources);
         EXPECT_FALSE(picture.isNull());
     }
     EXPECT_EQ(contentsOf(path), older);
@@ -134,7 +139,7 @@ TEST(DocumentLanguagesTest, ADocumentWrittenBeforeLanguagesOpensUnchangedAndGain
         ASSERT_TRUE(package.readFromPath(path, document::DocumentPackage::typeName()));
         store::ManagedObjectContext& context = *package.managedObjectContext();
         ASSERT_TRUE(addLanguage(context, "de-DE"));
-        ASSERT_TRUE(onlyCaption(context)->setText("Hallo", "de-DE"));
+        ASSERT_TRUE(model::CaptionLanguages::setText(*onlyCaption(context), "Hallo", "de-DE"));
         ASSERT_TRUE(package.save());
     }
     document::DocumentPackage package;

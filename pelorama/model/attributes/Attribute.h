@@ -4,7 +4,7 @@
 #include "graphics/Font.h"
 #include "graphics/Image.h"
 #include "model/attributes/AttributeKind.h"
-#include "model/entities/RawRepresentation.h"
+#include "model/attributes/RawRepresentation.h"
 
 #include <QByteArray>
 #include <QString>
@@ -70,7 +70,7 @@ template <> struct AttributeValue<QByteArray> : PlainAttributeValue<QByteArray, 
 {
 };
 
-// Any number, as stored: only drawing bounds what it does with one (see model/rendering/DrawingBounds.h).
+// Any number, as stored: only drawing bounds what it does with one (see model/imaging/DrawingBounds.h).
 template <> struct AttributeValue<double>
 {
     static constexpr AttributeKind kind = AttributeKind::real;

@@ -1,9 +1,9 @@
 #include "model/attributes/AttributeRow.h"
 
+#include "model/attributes/CompressedKeyedArchiveTransformer.h"
+#include "model/attributes/GeometryText.h"
 #include "model/attributes/StoredTextBounds.h"
-#include "model/entities/CompressedKeyedArchiveTransformer.h"
-#include "model/entities/GeometryText.h"
-#include "model/languages/Translations.h"
+#include "model/attributes/Translations.h"
 
 #include <algorithm>
 #include <cmath>

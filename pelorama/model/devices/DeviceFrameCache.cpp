@@ -1,9 +1,9 @@
 #include "model/devices/DeviceFrameCache.h"
 
 #include "foundation/Diagnostics.h"
+#include "foundation/WorkerPool.h"
 #include "model/devices/CryptoPngRep.h"
 #include "model/devices/DeviceFamily.h"
-#include "model/rendering/RenderPool.h"
 #include "resources/DeviceResources.h"
 
 #include <QFile>
@@ -87,7 +87,7 @@ std::shared_ptr<const graphics::Image> DeviceFrameCache::frame(const QString& id
             locker.unlock();
             return entry.get();
         }
-        if (!renderPool().contains(QThread::currentThread())) {
+        if (!foundation::workerPool().contains(QThread::currentThread())) {
             // Others wait only for a load on a thread of the render pool. Off it, Qt hands parts of the
             // picture's conversion to that pool and waits for them, which would never come if the pool's
             // threads all waited for this load in turn; this caller loads on its own instead.

@@ -1,7 +1,7 @@
 #include "model/devices/DeviceFrameLayout.h"
 
 #include "model/devices/DeviceFamily.h"
-#include "model/rendering/DrawingBounds.h"
+#include "model/imaging/DrawingBounds.h"
 
 #include <numbers>
 

@@ -4,7 +4,7 @@
 #include "graphics/Point.h"
 #include "graphics/Rect.h"
 #include "graphics/Size.h"
-#include "model/entities/DeviceOrientation.h"
+#include "model/devices/DeviceOrientation.h"
 
 #include <optional>
 

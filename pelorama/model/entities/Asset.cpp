@@ -1,8 +1,8 @@
 #include "model/entities/Asset.h"
 
-#include "model/attributes/AttributeRowOptions.h"
 #include "model/attributes/AttributeTable.h"
 #include "model/context/ContextOperations.h"
+#include "model/entities/AttributeRowOptions.h"
 #include "store/FetchRequest.h"
 #include "store/ManagedObjectContext.h"
 #include "tessaline/Shared/Hashing.h"

@@ -1,11 +1,11 @@
 #include "model/entities/DeviceImage.h"
 
-#include "model/attributes/AttributeRowOptions.h"
 #include "model/attributes/AttributeTable.h"
 #include "model/context/ContextOperations.h"
 #include "model/devices/DeviceFamily.h"
+#include "model/devices/DeviceFrameCache.h"
 #include "model/devices/DeviceFrameLayout.h"
-#include "model/rendering/RenderResources.h"
+#include "model/entities/AttributeRowOptions.h"
 #include "store/FetchRequest.h"
 
 namespace pelorama::model {
@@ -150,9 +150,9 @@ void DeviceImage::setDeviceVariant(const DeviceVariant& variant)
     setValue(attribute::deviceVariant, variant.identifier());
 }
 
-std::shared_ptr<const graphics::Image> DeviceImage::deviceImage() const
+std::shared_ptr<const graphics::Image> DeviceImage::deviceImage(DeviceFrameCache& frames) const
 {
-    return RenderResources::shared().deviceFrames().frameOrWarning(deviceVariant().identifier());
+    return frames.frameOrWarning(deviceVariant().identifier());
 }
 
 graphics::Rect DeviceImage::rect() const
@@ -175,11 +175,6 @@ std::optional<QString> DeviceImage::resolutionWarning() const
     return resolutionWarningText + QStringLiteral(" (**%1** by **%2** pixels)")
                                        .arg(qint64(suggested.width))
                                        .arg(qint64(suggested.height));
-}
-
-DrawableSnapshot DeviceImage::snapshot() const
-{
-    return DeviceImageSnapshot::of(*this);
 }
 
 } // namespace pelorama::model

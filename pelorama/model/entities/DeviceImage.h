@@ -3,7 +3,7 @@
 #include "graphics/Image.h"
 #include "graphics/Point.h"
 #include "graphics/Rect.h"
-#include "model/entities/DeviceOrientation.h"
+#include "model/devices/DeviceOrientation.h"
 #include "model/entities/Drawable.h"
 #include "model/entities/EntityClass.h"
 #include "model/entities/ImageLoadable.h"
@@ -14,6 +14,8 @@
 #include <optional>
 
 namespace pelorama::model {
+
+class DeviceFrameCache;
 
 class DeviceFamily;
 class DeviceVariant;
@@ -71,10 +73,10 @@ public:
     // Stores the variant (of any family, unchecked).
     void setDeviceVariant(const DeviceVariant& variant);
 
-    // The frame picture of deviceVariant(), from the process's DeviceFrameCache, so it is loaded once
-    // and follows every change of the family or variant, undo and redo included. nullptr, with a warning,
-    // when the frame cannot be had; the next use tries again.
-    std::shared_ptr<const graphics::Image> deviceImage() const;
+    // The frame picture of deviceVariant(), from frames, so it is loaded once and follows every change of
+    // the family or variant, undo and redo included. nullptr, with a warning, when the frame cannot be had;
+    // the next use tries again.
+    std::shared_ptr<const graphics::Image> deviceImage(DeviceFrameCache& frames) const;
 
     // The device on the canvas, in points: the frame picture scaled and centred on the position, turned
     // for an orientable family. The frame's size is the catalogue's, so no picture is opened.
@@ -84,9 +86,6 @@ public:
     // The inspector's resolution warning, in the inspector's markup, when the picture fits the variant's
     // screen neither at its size nor at twice it; none without a picture or with a fitting one.
     std::optional<QString> resolutionWarning() const;
-
-    // Its placement, orientation, family and variant, shadow and picture (DeviceImageSnapshot).
-    DrawableSnapshot snapshot() const override;
 };
 
 } // namespace pelorama::model

@@ -2,8 +2,8 @@
 
 #include "foundation/Fatal.h"
 #include "model/attributes/AttributeTable.h"
+#include "model/attributes/CompressedKeyedArchiveTransformer.h"
 #include "model/entities/Asset.h"
-#include "model/entities/CompressedKeyedArchiveTransformer.h"
 #include "model/entities/DeviceImage.h"
 #include "model/entities/DrawableMapping.h"
 #include "model/entities/Gradient.h"

@@ -1,9 +1,9 @@
 #include "model/entities/DrawableMapping.h"
 
 #include "foundation/Fatal.h"
-#include "model/attributes/AttributeRowOptions.h"
 #include "model/attributes/AttributeTable.h"
 #include "model/context/ContextOperations.h"
+#include "model/entities/AttributeRowOptions.h"
 #include "model/entities/Drawable.h"
 #include "model/entities/Screenshot.h"
 #include "store/EntityDescription.h"

@@ -3,7 +3,7 @@
 #include "foundation/KeyValueError.h"
 #include "foundation/Values.h"
 #include "model/attributes/AttributeTable.h"
-#include "model/attributes/PropertyCollectionBuilder.h"
+#include "model/entities/PropertyCollectionBuilder.h"
 #include "store/EntityDescription.h"
 
 #include <QUuid>

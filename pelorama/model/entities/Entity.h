@@ -28,7 +28,7 @@ class AttributeTable;
 // or unreadable attribute as no value (storedValue) or (value) for a number, colour or font as the
 // attribute's insertion default, so that it draws and shows as on a new object, and otherwise as the
 // type's zero value: the first case, the zero rectangle, empty text. A number reads, and is written, as it
-// is, however large: drawing alone bounds what it does with one (model/rendering/DrawingBounds.h), so a
+// is, however large: drawing alone bounds what it does with one (model/imaging/DrawingBounds.h), so a
 // document keeps what it was given on every road. Every write stores between the change notifications, so
 // observers hear of every write and the object is marked changed.
 //

@@ -1,9 +1,9 @@
 #include "model/entities/Gradient.h"
 
 #include "model/attributes/AttributeTable.h"
-#include "model/attributes/StockGradientRow.h"
 #include "model/context/ContextOperations.h"
 #include "model/entities/StockGradient.h"
+#include "model/entities/StockGradientRow.h"
 #include "store/FetchRequest.h"
 
 namespace pelorama::model {
@@ -67,11 +67,6 @@ std::optional<graphics::Gradient> Gradient::gradient() const
     if (!start || !end)
         return std::nullopt;
     return graphics::Gradient(*start, *end);
-}
-
-DrawableSnapshot Gradient::snapshot() const
-{
-    return GradientSnapshot::of(*this);
 }
 
 } // namespace pelorama::model

@@ -51,8 +51,6 @@ public:
 
     // The gradient of the two colours; none while either is missing.
     std::optional<graphics::Gradient> gradient() const;
-
-    DrawableSnapshot snapshot() const override;
 };
 
 } // namespace pelorama::model

@@ -1,8 +1,8 @@
 #include "model/entities/Image.h"
 
-#include "model/attributes/AttributeRowOptions.h"
 #include "model/attributes/AttributeTable.h"
 #include "model/context/ContextOperations.h"
+#include "model/entities/AttributeRowOptions.h"
 #include "store/FetchRequest.h"
 
 #include <QPointer>
@@ -51,8 +51,4 @@ Image* Image::insertInto(store::ManagedObjectContext& context, const std::option
     return image;
 }
 
-DrawableSnapshot Image::snapshot() const
-{
-    return ImageSnapshot::of(*this);
-}
 } // namespace pelorama::model

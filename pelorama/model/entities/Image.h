@@ -50,9 +50,6 @@ public:
     void setFillMode(FillMode mode) { setValue(fillModeAttribute, mode); }
 
     graphics::Rect boundingRect() const override { return rect(); }
-
-    // Its picture, rectangle, fill mode and shadow (ImageSnapshot).
-    DrawableSnapshot snapshot() const override;
 };
 
 } // namespace pelorama::model

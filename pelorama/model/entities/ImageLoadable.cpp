@@ -2,13 +2,19 @@
 
 #include "foundation/Diagnostics.h"
 #include "model/entities/Asset.h"
-#include "model/rendering/RenderResources.h"
+#include "model/imaging/PictureCache.h"
 #include "store/FetchRequest.h"
 #include "store/ManagedObjectContext.h"
+
+#include <atomic>
 
 namespace pelorama::model {
 
 namespace {
+
+// Set by the owner of the program's render resources before anything reads a picture, and cleared as they
+// go. Atomic: pictures are read on the pool's threads too.
+std::atomic<PictureCache*> pictureCache = nullptr;
 
 // Whether an image or device image other than entity names the asset; unsaved changes count, so copies
 // made by duplicate and paste are seen before they are saved and drawables deleted meanwhile are not.
@@ -40,7 +46,12 @@ std::optional<graphics::Image> ImageLoadable::image() const
 {
     if (std::optional<graphics::Image> held = storedValue(imageAttribute))
         return held;
-    return pictureReference().picture(RenderResources::shared().pictures());
+    const PictureReference picture = pictureReference();
+    if (PictureCache* pictures = pictureCache.load(std::memory_order_acquire))
+        return picture.picture(*pictures);
+    if (picture.isAsset())
+        return graphics::Image::fromData(picture.data());
+    return std::nullopt;
 }
 
 void ImageLoadable::setImage(const std::optional<graphics::Image>& image)
@@ -89,8 +100,9 @@ void ImageLoadable::storeImageData(const QByteArray& data)
     if (!context)
         return;
     Asset* asset = Asset::insertInto(*context, data);
-    if (const std::optional<graphics::Image> held = storedValue(imageAttribute))
-        RenderResources::shared().pictures().insert(asset->sha1Hash(), asset->data(), *held);
+    PictureCache* pictures = pictureCache.load(std::memory_order_acquire);
+    if (const std::optional<graphics::Image> held = storedValue(imageAttribute); held && pictures)
+        pictures->insert(asset->sha1Hash(), asset->data(), *held);
     setAssetIdentifier(asset->uniqueIdentifier());
 }
 
@@ -114,6 +126,11 @@ void ImageLoadable::takeDroppedImage(const graphics::ImageFile& file)
         return;
     setImage(file.image());
     storeImageData(file.data());
+}
+
+void ImageLoadable::setPictureCache(PictureCache* pictures)
+{
+    pictureCache.store(pictures, std::memory_order_release);
 }
 
 QVariant ImageLoadable::imageValue(const Entity& entity)

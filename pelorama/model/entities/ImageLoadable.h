@@ -5,7 +5,7 @@
 #include "model/attributes/Attribute.h"
 #include "model/entities/IdentifiedEntity.h"
 #include "model/entities/ImageDroppable.h"
-#include "model/rendering/PictureReference.h"
+#include "model/imaging/PictureReference.h"
 
 #include <QByteArray>
 #include <QString>
@@ -14,6 +14,8 @@
 #include <utility>
 
 namespace pelorama::model {
+
+class PictureCache;
 
 // The picture behaviour that images and device images share: their picture lives in an Asset, which
 // "assetIdentifier" names by its uniqueIdentifier. An identifier that names no asset is allowed; the
@@ -30,8 +32,8 @@ public:
     static constexpr Attribute<graphics::Image> imageAttribute{u"image"};
     static constexpr Attribute<QString> assetIdentifierAttribute{u"assetIdentifier"};
 
-    // The picture held in "image", else the asset's, decoded now on this thread when the shared
-    // PictureCache keeps none. Key-value coding reads "image" through it (imageValue).
+    // The picture held in "image", else the asset's, decoded now on this thread when the picture cache
+    // (setPictureCache) keeps none. Key-value coding reads "image" through it (imageValue).
     std::optional<graphics::Image> image() const;
     void setImage(const std::optional<graphics::Image>& image);
     std::optional<QString> assetIdentifier() const;
@@ -43,8 +45,8 @@ public:
 
     // Keeps data, the picture's bytes as read, in a new asset of the entity's context and names it, after
     // letting the previous one go (deleteAsset). It does not set image; the caller does, before: a
-    // picture it holds then is taken as the decoding of data and kept in the shared PictureCache, so that
-    // the copies that share the asset draw it without decoding it again.
+    // picture it holds then is taken as the decoding of data and kept in the picture cache, so that the
+    // copies that share the asset draw it without decoding it again.
     void storeImageData(const QByteArray& data);
     // Forgets the asset and deletes it, unless another image or device image still names it: copies made
     // by duplicate and paste share their asset.
@@ -57,6 +59,13 @@ public:
 
     // Key-value coding's value of "image" for a row of an entity's table: the picture image() answers.
     static QVariant imageValue(const Entity& entity);
+
+    // The cache that image() decodes through and storeImageData keeps pictures in: the one the program's
+    // renders draw from, set by whoever owns it for as long as it lives (RenderResources::Program), so that
+    // a picture is decoded once for the inspector, paste and every render. Key-value coding, which reads
+    // "image", takes no arguments, which is why this one cache is reached from anywhere. Without one,
+    // image() decodes an asset's bytes afresh at each call and storeImageData keeps nothing. Any thread.
+    static void setPictureCache(PictureCache* pictures);
 
 protected:
     explicit ImageLoadable(const AttributeTable& attributes);

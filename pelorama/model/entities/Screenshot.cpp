@@ -1,10 +1,10 @@
 #include "model/entities/Screenshot.h"
 
 #include "model/attributes/AttributeTable.h"
-#include "model/attributes/StockGradientRow.h"
 #include "model/context/ContextOperations.h"
 #include "model/entities/DrawableMapping.h"
 #include "model/entities/StockGradient.h"
+#include "model/entities/StockGradientRow.h"
 #include "model/entities/ValidationError.h"
 #include "store/FetchRequest.h"
 #include "store/ManagedObjectContext.h"
@@ -225,11 +225,6 @@ store::Result<void> Screenshot::validateValue(const QVariant& value, const QStri
     if (key == nameAttribute.key())
         return validateName(value);
     return Entity::validateValue(value, key);
-}
-
-DrawableSnapshot Screenshot::snapshot() const
-{
-    return BackgroundSnapshot::of(*this);
 }
 
 } // namespace pelorama::model

@@ -3,10 +3,10 @@
 #include "graphics/Color.h"
 #include "graphics/Size.h"
 #include "model/entities/BackgroundType.h"
+#include "model/entities/Canvas.h"
 #include "model/entities/Drawable.h"
 #include "model/entities/Entity.h"
 #include "model/entities/EntityClass.h"
-#include "model/rendering/Canvas.h"
 #include "store/StoreForward.h"
 
 #include <QHash>
@@ -107,9 +107,6 @@ public:
     // The same for screenshots of one context, in turn, as if each came into it after the one before
     // had its name; the names are read once for all of them.
     static store::Result<void> validateProposedNames(const QList<Screenshot*>& screenshots);
-
-    // Its background (BackgroundSnapshot).
-    DrawableSnapshot snapshot() const override;
 
 protected:
     store::Result<void> validateValue(const QVariant& value, const QString& key) override;

@@ -1,7 +1,7 @@
 #include "model/entities/Shadowable.h"
 
-#include "model/attributes/AttributeRowOptions.h"
 #include "model/attributes/AttributeTable.h"
+#include "model/entities/AttributeRowOptions.h"
 #include "model/entities/Entity.h"
 
 #include <cmath>

@@ -33,7 +33,7 @@ public:
     // "Angle" and "Color" for drop and directional shadows, "Distance" and "Blur radius" for drop shadows,
     // "Depth" for directional ones. The editors of "Distance" and "Blur radius" take 0 to 100, those of
     // "Angle" and "Depth" any number; every setting is kept as it is stored, and drawing bounds what it
-    // does with it (model/rendering/DrawingBounds.h).
+    // does with it (model/imaging/DrawingBounds.h).
     static const AttributeTable& attributes();
 
     // The attributes the typed accessors below read and write.

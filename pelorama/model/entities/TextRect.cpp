@@ -2,10 +2,9 @@
 
 #include "ledgerline/core/EnumerationProperty.h"
 #include "ledgerline/core/StringProperty.h"
-#include "model/attributes/AttributeRowOptions.h"
 #include "model/attributes/AttributeTable.h"
 #include "model/context/ContextOperations.h"
-#include "model/languages/DocumentLanguages.h"
+#include "model/entities/AttributeRowOptions.h"
 #include "store/FetchRequest.h"
 
 namespace pelorama::model {
@@ -91,43 +90,6 @@ QString TextRect::text(const QString& language) const
         }
     }
     return text();
-}
-
-bool TextRect::isTranslated(const QString& language) const
-{
-    if (language.isEmpty() || translations().contains(language))
-        return true;
-    store::ManagedObjectContext* context = managedObjectContext();
-    return !context || DocumentLanguages::of(*context).base == language;
-}
-
-bool TextRect::setText(const QString& text, const QString& language)
-{
-    store::ManagedObjectContext* context = managedObjectContext();
-    const DocumentLanguages languages = context ? DocumentLanguages::of(*context) : DocumentLanguages();
-    if (language.isEmpty() || language == languages.base) {
-        setText(text);
-        return true;
-    }
-    if (!languages.contains(language))
-        return false;
-    Translations changed = translations();
-    if (text.isEmpty())
-        changed.remove(language);
-    else
-        changed.insert(language, text);
-    setTranslations(changed);
-    return true;
-}
-
-DrawableSnapshot TextRect::snapshot() const
-{
-    return CaptionSnapshot::of(*this);
-}
-
-DrawableSnapshot TextRect::snapshotInLanguage(const QString& language) const
-{
-    return CaptionSnapshot::of(*this, language);
 }
 
 } // namespace pelorama::model

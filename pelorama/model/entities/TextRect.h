@@ -4,13 +4,13 @@
 #include "graphics/Font.h"
 #include "graphics/ParagraphStyle.h"
 #include "graphics/Rect.h"
+#include "model/attributes/Translations.h"
 #include "model/entities/Drawable.h"
 #include "model/entities/EntityClass.h"
 #include "model/entities/IdentifiedEntity.h"
 #include "model/entities/Selectable.h"
 #include "model/entities/Shadowable.h"
 #include "model/entities/VerticalAlignment.h"
-#include "model/languages/Translations.h"
 #include "store/StoreForward.h"
 
 #include <memory>
@@ -77,12 +77,8 @@ public:
     // What the caption shows in language (a canonical code; empty for the base language): its
     // translation, or the base text where it has none.
     QString text(const QString& language) const;
-    // Whether the caption has a text of its own in language, the document's base language included.
-    bool isTranslated(const QString& language) const;
-    // Sets what the caption shows in language, one of its document's languages: the base language's text
-    // is "text", another's its translation, and an empty text there removes the translation so that the
-    // base text shows again. Changes nothing, and answers false, for a language the document lacks.
-    bool setText(const QString& text, const QString& language);
+    // Whether the caption has a text of its own in a language, and setting it, ask for the document's
+    // languages: CaptionLanguages does both.
     graphics::Font font() const { return value(fontAttribute); }
     void setFont(const std::optional<graphics::Font>& font) { setValue(fontAttribute, font); }
     graphics::Color color() const { return value(colorAttribute); }
@@ -104,11 +100,6 @@ public:
     }
 
     graphics::Rect boundingRect() const override { return rect(); }
-
-    // Its rectangle, style, vertical alignment and shadow (CaptionSnapshot), with its base text or its
-    // text in language.
-    DrawableSnapshot snapshot() const override;
-    DrawableSnapshot snapshotInLanguage(const QString& language) const override;
 };
 
 } // namespace pelorama::model

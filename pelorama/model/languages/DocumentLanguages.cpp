@@ -1,7 +1,7 @@
 #include "model/languages/DocumentLanguages.h"
 
+#include "model/attributes/LanguageCode.h"
 #include "model/entities/Language.h"
-#include "model/languages/LanguageCode.h"
 #include "store/ManagedObjectContext.h"
 
 #include <QSet>

@@ -1,10 +1,10 @@
 #include "model/languages/LanguageEditing.h"
 
+#include "model/attributes/LanguageCode.h"
+#include "model/attributes/Translations.h"
 #include "model/entities/Language.h"
 #include "model/entities/TextRect.h"
 #include "model/languages/DocumentLanguages.h"
-#include "model/languages/LanguageCode.h"
-#include "model/languages/Translations.h"
 #include "store/ManagedObjectContext.h"
 #include "store/ScopedUndoGroup.h"
 

@@ -127,10 +127,6 @@ std::size_t sharedDrawables(const std::vector<DetachedCanvas>& canvases)
 
 } // namespace
 
-CanvasRenderer::CanvasRenderer()
-    : CanvasRenderer(RenderResources::shared())
-{}
-
 CanvasRenderer::CanvasRenderer(RenderResources& resources)
     : m_resources(resources)
 {}

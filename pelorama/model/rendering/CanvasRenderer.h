@@ -25,8 +25,7 @@ class RenderResources;
 class CanvasRenderer
 {
 public:
-    // Draws from the caches of RenderResources::shared().
-    CanvasRenderer();
+    // Draws from the caches of resources, which outlive it.
     explicit CanvasRenderer(RenderResources& resources);
     CanvasRenderer(const CanvasRenderer&) = delete;
     CanvasRenderer& operator=(const CanvasRenderer&) = delete;

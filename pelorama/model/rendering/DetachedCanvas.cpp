@@ -1,7 +1,7 @@
 #include "model/rendering/DetachedCanvas.h"
 
+#include "model/entities/Canvas.h"
 #include "model/entities/Drawable.h"
-#include "model/rendering/Canvas.h"
 #include "model/rendering/CanvasRenderer.h"
 
 namespace pelorama::model {
@@ -14,7 +14,7 @@ std::vector<DrawableSnapshot> snapshots(const Canvas& canvas, const QString& lan
     std::vector<DrawableSnapshot> taken;
     taken.reserve(drawables.size());
     for (const Drawable* drawable : drawables)
-        taken.push_back(drawable->snapshotInLanguage(language));
+        taken.push_back(snapshotOf(*drawable, language));
     return taken;
 }
 
@@ -43,9 +43,10 @@ DetachedCanvas::withPictures(const std::function<PictureReference(const PictureR
     return changed;
 }
 
-graphics::Image DetachedCanvas::render(CanvasRenderingMode mode, graphics::Size boxSize, double scale) const
+graphics::Image DetachedCanvas::render(RenderResources& resources, CanvasRenderingMode mode,
+                                       graphics::Size boxSize, double scale) const
 {
-    CanvasRenderer renderer;
+    CanvasRenderer renderer(resources);
     return renderer.render(*this, mode, boxSize, scale);
 }
 

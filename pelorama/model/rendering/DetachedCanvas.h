@@ -12,6 +12,7 @@
 namespace pelorama::model {
 
 class Canvas;
+class RenderResources;
 
 // A canvas as it is at one moment: its size and a snapshot of each drawable, in drawing order. It keeps
 // no pointer into a context and never changes, so any thread may render it while the document goes on;
@@ -33,9 +34,11 @@ public:
     // A copy whose images and device images hold the pictures change answers for theirs.
     DetachedCanvas withPictures(const std::function<PictureReference(const PictureReference&)>& change) const;
 
-    // As CanvasRenderer::render, through a renderer of its own: for renders that are made once (export,
-    // previews, the clipboard). Callers that render again and again keep a CanvasRenderer.
-    graphics::Image render(CanvasRenderingMode mode, graphics::Size boxSize, double scale) const;
+    // As CanvasRenderer::render, through a renderer of its own that draws from resources: for renders that
+    // are made once (export, previews, the clipboard). Callers that render again and again keep a
+    // CanvasRenderer.
+    graphics::Image render(RenderResources& resources, CanvasRenderingMode mode, graphics::Size boxSize,
+                           double scale) const;
 
     friend bool operator==(const DetachedCanvas&, const DetachedCanvas&) = default;
 

@@ -2,9 +2,9 @@
 
 #include "graphics/Image.h"
 #include "graphics/Point.h"
-#include "model/entities/DeviceOrientation.h"
+#include "model/devices/DeviceOrientation.h"
 #include "model/entities/ShadowSettings.h"
-#include "model/rendering/PictureReference.h"
+#include "model/imaging/PictureReference.h"
 
 #include <QStringList>
 #include <optional>

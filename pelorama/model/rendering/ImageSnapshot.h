@@ -4,7 +4,7 @@
 #include "graphics/Rect.h"
 #include "model/entities/FillMode.h"
 #include "model/entities/ShadowSettings.h"
-#include "model/rendering/PictureReference.h"
+#include "model/imaging/PictureReference.h"
 
 #include <QStringList>
 #include <optional>

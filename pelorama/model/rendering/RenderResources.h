@@ -4,7 +4,7 @@
 #include "graphics/ImageLayerCache.h"
 #include "model/devices/DeviceFrameCache.h"
 #include "model/imaging/ContourCache.h"
-#include "model/rendering/PictureCache.h"
+#include "model/imaging/PictureCache.h"
 #include "model/rendering/RenderBudgets.h"
 #include "model/rendering/TextMaskCache.h"
 
@@ -18,10 +18,11 @@ namespace pelorama::model {
 // caption masks, the outlines and bands of directional shadows, and the decoded device frames (full and
 // small, for template previews); and the thread of a render that has the machine to itself. The drawing code
 // reaches them through the CanvasRenderingContext it is given; a CanvasRenderer is given them when it is
-// made.
+// made. Whoever renders is handed the resources it draws from: nothing reaches them from everywhere.
 //
 // A program makes its own at start-up (Program), once its application object exists and before its first
-// render or picture, and they last until just before the application object goes.
+// render or picture, hands them down to whatever draws, and they last until just before the application
+// object goes. A test makes its own.
 class RenderResources
 {
 public:
@@ -30,8 +31,9 @@ public:
     RenderResources& operator=(const RenderResources&) = delete;
     ~RenderResources();
 
-    // The resources a program made at start-up, for what draws or holds pictures without a rendering
-    // context to take them from (an entity's picture, the canvas view, a renderer made without them).
+    // The resources a program makes at start-up and hands down (the windows', the command line's export).
+    // While they live, entities decode their pictures into the same picture cache as every render
+    // (ImageLoadable::setPictureCache).
     class Program
     {
     public:
@@ -40,12 +42,11 @@ public:
         Program& operator=(const Program&) = delete;
         ~Program();
 
+        RenderResources& resources() const { return *m_resources; }
+
     private:
         std::unique_ptr<RenderResources> m_resources;
     };
-
-    // The program's resources; a program that made none at start-up stops here, naming the fault.
-    static RenderResources& shared();
 
     PictureCache& pictures() { return m_pictures; }
     graphics::ImageLayerCache& canvasViewImages() { return m_canvasViewImages; }

@@ -2,8 +2,8 @@
 
 #include "model/entities/ShadowSettings.h"
 #include "model/imaging/DirectionalShadow.h"
+#include "model/imaging/DrawingBounds.h"
 #include "model/rendering/CanvasRenderingContext.h"
-#include "model/rendering/DrawingBounds.h"
 #include "model/rendering/RenderResources.h"
 
 namespace pelorama::model {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/entities/DeviceOrientation.h"
+#include "model/devices/DeviceOrientation.h"
 
 #include <QString>
 

@@ -6,7 +6,7 @@
 #include "graphics/ImageDecoderRegistry.h"
 #include "model/entities/DeviceImage.h"
 #include "model/entities/Image.h"
-#include "model/rendering/PictureCache.h"
+#include "model/imaging/PictureCache.h"
 #include "model/rendering/RenderResources.h"
 #include "store/FetchRequest.h"
 
@@ -141,20 +141,49 @@ TEST_F(AssetTest, DrawablesSharingAPictureFileDrawOneBitmapDecodedWhenFirstDrawn
     ASSERT_EQ(drawables.size(), 40);
     const PictureReference first = drawables.front()->pictureReference();
     ASSERT_TRUE(first.isAsset());
-    EXPECT_EQ(RenderResources::shared().pictures().state(first.sha1(), first.data()),
-              PictureCache::State::absent);
+    RenderResources resources;
+    EXPECT_EQ(resources.pictures().state(first.sha1(), first.data()), PictureCache::State::absent);
 
     QSet<qint64> bitmaps;
     for (ImageLoadable* drawable : drawables) {
         const std::optional<graphics::Image> picture =
-            drawable->pictureReference().picture(RenderResources::shared().pictures());
+            drawable->pictureReference().picture(resources.pictures());
         ASSERT_TRUE(picture);
         EXPECT_EQ(picture->size(), (graphics::Size{7, 5}));
         bitmaps.insert(picture->representations().front().bitmap().cacheKey());
     }
     EXPECT_EQ(bitmaps.size(), 1);
-    EXPECT_EQ(RenderResources::shared().pictures().state(first.sha1(), first.data()),
-              PictureCache::State::kept);
+    EXPECT_EQ(resources.pictures().state(first.sha1(), first.data()), PictureCache::State::kept);
+}
+
+// Without a program's picture cache an image decodes its asset afresh; while a program's render resources
+// live, an image decodes into their cache, and a dropped picture is kept there for the copies that share its
+// asset.
+TEST_F(AssetTest, ImagesDecodeIntoThePictureCacheOfTheProgramsRenderResources)
+{
+    const QByteArray bytes = pngBytes(6, 4, QColor(10, 20, 30));
+    Image* image = Image::insertInto(*stack.context);
+    image->storeImageData(bytes);
+    const PictureReference picture = image->pictureReference();
+    ASSERT_TRUE(picture.isAsset());
+    ASSERT_TRUE(image->image());
+    EXPECT_EQ(image->image()->size(), (graphics::Size{6, 4}));
+
+    const RenderResources::Program program;
+    PictureCache& pictures = program.resources().pictures();
+    EXPECT_EQ(pictures.state(picture.sha1(), picture.data()), PictureCache::State::absent);
+    ASSERT_TRUE(image->image());
+    EXPECT_EQ(pictures.state(picture.sha1(), picture.data()), PictureCache::State::kept);
+
+    const QByteArray dropped = pngBytes(3, 3, QColor(40, 50, 60));
+    Image* other = Image::insertInto(*stack.context);
+    other->setImage(graphics::Image::fromData(dropped));
+    other->storeImageData(dropped);
+    const store::Result<Asset*> asset =
+        Asset::fetch(other->assetIdentifier().value_or(QString()), *stack.context);
+    ASSERT_TRUE(asset && *asset);
+    EXPECT_EQ(pictures.state((*asset)->sha1Hash(), (*asset)->data()), PictureCache::State::kept)
+        << "kept without decoding";
 }
 
 TEST_F(AssetTest, ADroppedFileOfEveryDecodableFormatBecomesThePictureAndItsBytesTheAsset)

@@ -2,8 +2,8 @@
 
 #include "CaptionFixture.h"
 #include "graphics/GraphicsContext.h"
+#include "model/entities/Canvas.h"
 #include "model/entities/TextRect.h"
-#include "model/rendering/Canvas.h"
 #include "model/rendering/CanvasRenderingContext.h"
 #include "model/rendering/DetachedCanvas.h"
 #include "model/rendering/RenderResources.h"
@@ -60,16 +60,16 @@ protected:
 
     // The caption drawn alone on a transparent canvas of canvasSize at scale pixels per point, by
     // renderer.
-    static QImage render(CaptionRenderer& renderer, const CaptionSnapshot& caption,
-                         graphics::Size canvasSize = {600, 600}, double scale = 1)
+    QImage render(CaptionRenderer& renderer, const CaptionSnapshot& caption,
+                  graphics::Size canvasSize = {600, 600}, double scale = 1)
     {
         QImage bitmap = graphics::GraphicsContext::makeBitmap(int(canvasSize.width * scale),
                                                               int(canvasSize.height * scale));
         graphics::GraphicsContext context(bitmap);
         const graphics::AffineTransform transform = graphics::AffineTransform::scale(scale, scale);
         context.concatenate(transform);
-        renderer.draw(caption, {context, RenderResources::shared(), transform, scale,
-                                CanvasRenderingMode::exportImage, canvasSize});
+        renderer.draw(caption,
+                      {context, resources, transform, scale, CanvasRenderingMode::exportImage, canvasSize});
         return bitmap;
     }
 
@@ -81,8 +81,7 @@ protected:
     }
 
     // The same by a renderer that has drawn nothing before.
-    static QImage renderAfresh(const TextRect* caption, graphics::Size canvasSize = {600, 600},
-                               double scale = 1)
+    QImage renderAfresh(const TextRect* caption, graphics::Size canvasSize = {600, 600}, double scale = 1)
     {
         CaptionRenderer fresh;
         return render(fresh, CaptionSnapshot::of(*caption), canvasSize, scale);
@@ -96,9 +95,10 @@ protected:
     std::optional<TextMask> mask(const TextRect* caption)
     {
         const CaptionSnapshot snapshot = CaptionSnapshot::of(*caption);
-        return renderer.mask(snapshot.style, snapshot.rect.width(), RenderResources::shared().textMasks());
+        return renderer.mask(snapshot.style, snapshot.rect.width(), resources.textMasks());
     }
 
+    RenderResources resources;
     CaptionRenderer renderer;
 };
 
@@ -124,7 +124,7 @@ TEST_P(CaptionRendererCaches, ReuseWhatTheCaptionsInputsStillSelect)
     const auto styled = renderer.styledText(caption.style);
     const auto layout = renderer.layout(caption.style, caption.rect.width());
     const std::optional<TextMask> ink =
-        renderer.mask(caption.style, caption.rect.width(), RenderResources::shared().textMasks());
+        renderer.mask(caption.style, caption.rect.width(), resources.textMasks());
     ASSERT_TRUE(ink);
 
     CaptionSnapshot changed = caption;
@@ -133,10 +133,8 @@ TEST_P(CaptionRendererCaches, ReuseWhatTheCaptionsInputsStillSelect)
     const QImage drawn = render(renderer, changed);
     EXPECT_EQ(renderer.styledText(changed.style) == styled, GetParam().keepsStyledText);
     EXPECT_EQ(renderer.layout(changed.style, changed.rect.width()) == layout, GetParam().keepsLayout);
-    EXPECT_EQ(
-        renderer.mask(changed.style, changed.rect.width(), RenderResources::shared().textMasks())->image ==
-            ink->image,
-        GetParam().keepsLayout);
+    EXPECT_EQ(renderer.mask(changed.style, changed.rect.width(), resources.textMasks())->image == ink->image,
+              GetParam().keepsLayout);
     // Whatever was reused, the picture is the one a renderer that never drew the caption makes.
     CaptionRenderer fresh;
     EXPECT_EQ(drawn, render(fresh, changed));
@@ -231,7 +229,7 @@ TEST_F(CaptionRendererTest, RenderersShareMasksWithinABoundedCache)
     const CaptionSnapshot snapshot = CaptionSnapshot::of(*caption);
     const std::optional<TextMask> mine = mask(caption);
     const std::optional<TextMask> theirs =
-        other.mask(snapshot.style, snapshot.rect.width(), RenderResources::shared().textMasks());
+        other.mask(snapshot.style, snapshot.rect.width(), resources.textMasks());
     ASSERT_TRUE(mine && theirs);
     EXPECT_EQ(mine->image, theirs->image);
 

@@ -1,4 +1,4 @@
-#include "model/entities/CompressedKeyedArchiveTransformer.h"
+#include "model/attributes/CompressedKeyedArchiveTransformer.h"
 
 #include "CapturedDiagnostics.h"
 #include "compression/DataCompression.h"

@@ -5,6 +5,7 @@
 #include "model/entities/Drawable.h"
 #include "model/entities/DrawableMapping.h"
 #include "model/entities/Screenshot.h"
+#include "model/rendering/RenderResources.h"
 #include "store/ManagedObjectContext.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +43,7 @@ TEST(DetachedCanvas, DrawsTheDrawablesAsTheyWereWhenItWasTaken)
     model::DrawableMapping::insert(device, screenshot, *stack.context);
     const model::Canvas original = screenshot.makeCanvas();
     const model::DetachedCanvas detached(original);
+    model::RenderResources resources;
 
     EXPECT_EQ(detached.size(), (graphics::Size{40, 30}));
     ASSERT_EQ(detached.drawables().size(), 2u);
@@ -50,13 +52,15 @@ TEST(DetachedCanvas, DrawsTheDrawablesAsTheyWereWhenItWasTaken)
     EXPECT_EQ(std::get<model::DeviceImageSnapshot>(detached.drawables()[1]).position,
               (graphics::Point{20, 15}));
 
-    const QImage before = pixels(detached.render(CanvasRenderingMode::exportImage, {40, 30}, 1));
+    const QImage before = pixels(detached.render(resources, CanvasRenderingMode::exportImage, {40, 30}, 1));
     screenshot.setSolidBackgroundColor(green);
     device.setPosition({0, 0});
-    const QImage detachedPixels = pixels(detached.render(CanvasRenderingMode::exportImage, {40, 30}, 1));
+    const QImage detachedPixels =
+        pixels(detached.render(resources, CanvasRenderingMode::exportImage, {40, 30}, 1));
     EXPECT_EQ(detachedPixels, before);
     EXPECT_EQ(detachedPixels.pixelColor(0, 0), QColor(Qt::red));
-    EXPECT_EQ(pixels(model::DetachedCanvas(original).render(CanvasRenderingMode::exportImage, {40, 30}, 1))
+    EXPECT_EQ(pixels(model::DetachedCanvas(original).render(resources, CanvasRenderingMode::exportImage,
+                                                            {40, 30}, 1))
                   .pixelColor(0, 0),
               QColor(Qt::green));
 }
@@ -66,10 +70,11 @@ TEST(DetachedCanvas, RendersOnAnotherThreadWhileTheContextGoesOn)
     DocumentStack stack = DocumentStack::inMemory();
     model::Screenshot& screenshot = solidScreenshot(*stack.context, red);
     auto detached = std::make_unique<model::DetachedCanvas>(screenshot.makeCanvas());
+    model::RenderResources resources;
     QImage rendered;
     std::thread renderer([&] {
         for (int pass = 0; pass < 20; ++pass)
-            rendered = pixels(detached->render(CanvasRenderingMode::templatePreview, {20, 20}, 2));
+            rendered = pixels(detached->render(resources, CanvasRenderingMode::templatePreview, {20, 20}, 2));
         detached.reset();
     });
     for (int index = 0; index < 50; ++index) {

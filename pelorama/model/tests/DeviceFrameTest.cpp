@@ -41,17 +41,18 @@ void expectFramesMarkTheirScreens(const char* familyIdentifier)
     const DeviceFamily* family = DeviceFamily::findWithIdentifier(QString::fromLatin1(familyIdentifier));
     ASSERT_TRUE(family);
     // Opened side by side first: each frame costs a decryption and a large decode.
+    RenderResources resources;
     std::vector<std::thread> loaders;
     for (const DeviceVariant& variant : family->variants())
         loaders.emplace_back(
-            [&variant] { RenderResources::shared().deviceFrames().frame(variant.identifier()); });
+            [&resources, &variant] { resources.deviceFrames().frame(variant.identifier()); });
     for (std::thread& loader : loaders)
         loader.join();
 
     for (const DeviceVariant& variant : family->variants()) {
         SCOPED_TRACE(qPrintable(variant.identifier()));
         const std::shared_ptr<const graphics::Image> frame =
-            RenderResources::shared().deviceFrames().frame(variant.identifier());
+            resources.deviceFrames().frame(variant.identifier());
         ASSERT_TRUE(frame);
         const QImage& picture = pixels(*frame);
         EXPECT_EQ(frame->size(), variant.frameSize());
@@ -120,13 +121,13 @@ TEST(DeviceFrames, NamedImagesFindFramesAndPlaceholders)
 
 TEST(DeviceFrames, PreviewFramesHaveTheSizeAndOutlineOfTheFullFrames)
 {
+    RenderResources resources;
     for (const DeviceFamily& family : DeviceFamily::all()) {
         for (const DeviceVariant& variant : family.variants()) {
             const QString& identifier = variant.identifier();
-            const std::shared_ptr<const graphics::Image> full =
-                RenderResources::shared().deviceFrames().frame(identifier);
+            const std::shared_ptr<const graphics::Image> full = resources.deviceFrames().frame(identifier);
             const std::shared_ptr<const graphics::Image> preview =
-                RenderResources::shared().previewDeviceFrames().frame(identifier);
+                resources.previewDeviceFrames().frame(identifier);
             ASSERT_TRUE(full && preview) << qPrintable(identifier);
             EXPECT_EQ(preview->size(), full->size()) << qPrintable(identifier);
             const graphics::BitmapImageRep& small = preview->representations().front();

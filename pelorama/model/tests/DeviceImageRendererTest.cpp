@@ -1,10 +1,11 @@
 #include "DocumentStack.h"
 #include "graphics/GraphicsContext.h"
 #include "model/devices/DeviceFamily.h"
+#include "model/entities/Canvas.h"
 #include "model/entities/DeviceImage.h"
-#include "model/rendering/Canvas.h"
 #include "model/rendering/CanvasRenderingContext.h"
 #include "model/rendering/DetachedCanvas.h"
+#include "model/rendering/DrawableSnapshot.h"
 #include "model/rendering/RenderResources.h"
 #include "model/rendering/SnapshotDrawing.h"
 
@@ -47,6 +48,7 @@ bool isRed(const QColor& colour)
 class DeviceImageRendering : public testing::Test
 {
 protected:
+    RenderResources resources;
     DocumentStack stack = DocumentStack::inMemory();
     DeviceImage* device = DeviceImage::insertInto(*stack.context, {100, 100}, 0.1);
     const graphics::Size canvasSize{200, 200};
@@ -54,7 +56,7 @@ protected:
     QImage render(CanvasRenderingMode mode)
     {
         const graphics::Image rendered =
-            DetachedCanvas(Canvas(canvasSize, {device})).render(mode, canvasSize, 1);
+            DetachedCanvas(Canvas(canvasSize, {device})).render(resources, mode, canvasSize, 1);
         return rendered.representations().at(0).bitmap();
     }
 
@@ -171,8 +173,8 @@ TEST_F(DeviceImageRendering, DrawingLeavesTheGraphicsStateAsItFoundIt)
         device->setOrientation(orientation);
         for (CanvasRenderingMode mode :
              {CanvasRenderingMode::canvasView, CanvasRenderingMode::templatePreview}) {
-            draw(std::get<DeviceImageSnapshot>(device->snapshot()),
-                 CanvasRenderingContext{context, RenderResources::shared(), {}, 1, mode, canvasSize});
+            draw(std::get<DeviceImageSnapshot>(snapshotOf(*device)),
+                 CanvasRenderingContext{context, resources, {}, 1, mode, canvasSize});
             EXPECT_TRUE(context.transform().isIdentity());
             EXPECT_FALSE(context.shadow());
             EXPECT_EQ(context.fillColor(), (graphics::Color{0.2, 0.4, 0.6, 1}));

@@ -10,6 +10,7 @@
 #include "ledgerline/core/PropertyCollection.h"
 #include "model/attributes/WarningProperty.h"
 #include "model/devices/DeviceFamily.h"
+#include "model/devices/DeviceFrameCache.h"
 #include "model/entities/Asset.h"
 #include "model/rendering/RenderResources.h"
 #include "model/rendering/SnapshotDrawing.h"
@@ -39,11 +40,6 @@ graphics::Image picture(int width, int height)
     return graphics::Image(pixels);
 }
 
-std::shared_ptr<const graphics::Image> frame(const char* identifier)
-{
-    return RenderResources::shared().deviceFrames().frame(QString::fromLatin1(identifier));
-}
-
 // A frame of size at scale 1 centred on the origin.
 graphics::Rect centred(const graphics::Size& size)
 {
@@ -65,8 +61,13 @@ class DeviceImageTest : public testing::Test
 protected:
     DocumentStack stack = DocumentStack::inMemory();
     DeviceImage* device = DeviceImage::insertInto(*stack.context);
+    DeviceFrameCache frames{&DeviceFrameCache::loadFromResources};
 
     qsizetype assetCount() { return stack.context->count(Asset::fetchRequest()).value(); }
+    std::shared_ptr<const graphics::Image> frame(const char* identifier)
+    {
+        return frames.frame(QString::fromLatin1(identifier));
+    }
 };
 
 TEST_F(DeviceImageTest, UnknownIdentifiersFallBackWithoutBeingRewritten)
@@ -124,7 +125,7 @@ TEST_F(DeviceImageTest, AFamilyThatKeepsAStoredVariantOfItsOwnIsHeardAsAVariantC
     device->setDeviceFamily(family("iPhone"));
     device->setPrimitiveValue(QStringLiteral("iPadMini4Gold"), "deviceVariant");
     ASSERT_EQ(device->deviceVariant().identifier(), QStringLiteral("iPhone7JetBlack"));
-    ASSERT_EQ(device->deviceImage(), frame("iPhone7JetBlack"));
+    ASSERT_EQ(device->deviceImage(frames), frame("iPhone7JetBlack"));
 
     std::vector<QString> heard;
     foundation::KeyValueObservation observation(
@@ -132,7 +133,7 @@ TEST_F(DeviceImageTest, AFamilyThatKeepsAStoredVariantOfItsOwnIsHeardAsAVariantC
         [&](const QVariant& value) { heard.push_back(value.value<const DeviceVariant*>()->identifier()); });
     device->setDeviceFamily(family("iPad"));
     EXPECT_EQ(heard, std::vector<QString>{"iPadMini4Gold"});
-    EXPECT_EQ(device->deviceImage(), frame("iPadMini4Gold"));
+    EXPECT_EQ(device->deviceImage(frames), frame("iPadMini4Gold"));
     expectRect(device->rect(), centred(frame("iPadMini4Gold")->size()));
 }
 
@@ -141,22 +142,22 @@ TEST_F(DeviceImageTest, TheFrameFollowsTheVariantThroughUndoAndRedo)
     QUndoStack undo;
     stack.context->setUndoStack(&undo);
     QCoreApplication::processEvents();
-    ASSERT_EQ(device->deviceImage(), frame("iPhone7JetBlack"));
+    ASSERT_EQ(device->deviceImage(frames), frame("iPhone7JetBlack"));
     device->setDeviceVariant(variant("iPhone", "iPhoneSEGold"));
     QCoreApplication::processEvents();
-    ASSERT_EQ(device->deviceImage(), frame("iPhoneSEGold"));
+    ASSERT_EQ(device->deviceImage(frames), frame("iPhoneSEGold"));
 
     undo.undo();
     ASSERT_EQ(device->deviceVariant().identifier(), QStringLiteral("iPhone7JetBlack"));
-    EXPECT_EQ(device->deviceImage(), frame("iPhone7JetBlack"));
+    EXPECT_EQ(device->deviceImage(frames), frame("iPhone7JetBlack"));
     expectRect(device->rect(), centred(frame("iPhone7JetBlack")->size()));
     undo.redo();
-    EXPECT_EQ(device->deviceImage(), frame("iPhoneSEGold"));
+    EXPECT_EQ(device->deviceImage(frames), frame("iPhoneSEGold"));
     expectRect(device->rect(), centred(frame("iPhoneSEGold")->size()));
 
     // A write that bypasses the setter, as a reverted save makes.
     device->setPrimitiveValue(QStringLiteral("iPhone7Gold"), "deviceVariant");
-    EXPECT_EQ(device->deviceImage(), frame("iPhone7Gold"));
+    EXPECT_EQ(device->deviceImage(frames), frame("iPhone7Gold"));
     expectRect(device->rect(), centred(frame("iPhone7Gold")->size()));
 }
 

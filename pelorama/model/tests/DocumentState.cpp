@@ -3,10 +3,11 @@
 #include "graphics/Color.h"
 #include "graphics/Font.h"
 #include "graphics/Image.h"
+#include "model/entities/Canvas.h"
 #include "model/entities/DrawableMapping.h"
 #include "model/entities/Screenshot.h"
-#include "model/rendering/Canvas.h"
 #include "model/rendering/DetachedCanvas.h"
+#include "model/rendering/RenderResources.h"
 #include "store/EntityDescription.h"
 #include "store/FetchRequest.h"
 #include "store/ManagedObject.h"
@@ -102,8 +103,10 @@ QList<store::ManagedObject*> mappedDrawables(store::ManagedObjectContext& contex
 
 QImage rendered(model::Screenshot& screenshot)
 {
-    const graphics::Image image = model::DetachedCanvas(screenshot.makeCanvas())
-                                      .render(model::CanvasRenderingMode::canvasView, screenshot.size(), 1);
+    model::RenderResources resources;
+    const graphics::Image image =
+        model::DetachedCanvas(screenshot.makeCanvas())
+            .render(resources, model::CanvasRenderingMode::canvasView, screenshot.size(), 1);
     return image.isEmpty() ? QImage() : image.representations().front().bitmap();
 }
 

@@ -16,8 +16,6 @@ namespace {
 
 class LooseDrawable : public Drawable
 {
-public:
-    DrawableSnapshot snapshot() const override { return GradientSnapshot{}; }
 };
 
 } // namespace

@@ -1,12 +1,13 @@
 // Drawing alone bounds what it does with a number a document holds: within the bounds a number draws as
 // it is, beyond them as the bound, and a NaN as no effect, in bounded time and without a crash.
-#include "model/rendering/DrawingBounds.h"
+#include "model/imaging/DrawingBounds.h"
 
 #include "DocumentStack.h"
 #include "graphics/ShadowRenderer.h"
 #include "model/entities/DeviceImage.h"
 #include "model/entities/Image.h"
 #include "model/rendering/DetachedCanvas.h"
+#include "model/rendering/RenderResources.h"
 
 #include <QImage>
 #include <cmath>
@@ -31,8 +32,9 @@ graphics::Image opaquePicture(int width, int height)
 
 QImage render(const std::vector<DrawableSnapshot>& snapshots)
 {
-    const graphics::Image rendered =
-        DetachedCanvas(canvasSize, snapshots).render(CanvasRenderingMode::exportImage, canvasSize, 1);
+    RenderResources resources;
+    const graphics::Image rendered = DetachedCanvas(canvasSize, snapshots)
+                                         .render(resources, CanvasRenderingMode::exportImage, canvasSize, 1);
     return rendered.representations().at(0).bitmap();
 }
 

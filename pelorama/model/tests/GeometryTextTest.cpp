@@ -1,4 +1,4 @@
-#include "model/entities/GeometryText.h"
+#include "model/attributes/GeometryText.h"
 
 #include "foundation/KeyValueCoding.h"
 #include "model/rendering/AspectFit.h"

@@ -2,9 +2,10 @@
 
 #include "DocumentStack.h"
 #include "foundation/KeyValueCoding.h"
+#include "model/entities/Canvas.h"
 #include "model/entities/StockGradient.h"
-#include "model/rendering/Canvas.h"
 #include "model/rendering/CanvasRenderingContext.h"
+#include "model/rendering/DrawableSnapshot.h"
 #include "model/rendering/GradientRasterizer.h"
 #include "model/rendering/RenderResources.h"
 #include "model/rendering/SnapshotDrawing.h"
@@ -100,14 +101,15 @@ TEST_F(GradientEntity, TakesItsStockGradientFromItsColours)
 TEST_F(GradientEntity, DrawsOverTheWholeBitmap)
 {
     Gradient* gradient = Gradient::insertInto(*stack.context, {0, 0, 0, 1}, {1, 1, 1, 1});
+    RenderResources resources;
     QImage bitmap = graphics::GraphicsContext::makeBitmap(4, 4);
     bitmap.fill(Qt::red);
     {
         graphics::GraphicsContext context(bitmap);
         context.scale(0.5, 0.5);
-        draw(std::get<GradientSnapshot>(gradient->snapshot()),
+        draw(std::get<GradientSnapshot>(snapshotOf(*gradient)),
              CanvasRenderingContext{context,
-                                    RenderResources::shared(),
+                                    resources,
                                     graphics::AffineTransform::scale(0.5, 0.5),
                                     0.5,
                                     CanvasRenderingMode::canvasView,

@@ -3,8 +3,10 @@
 #include "DocumentStack.h"
 #include "TestPictures.h"
 #include "graphics/GraphicsContext.h"
-#include "model/rendering/Canvas.h"
+#include "model/entities/Canvas.h"
 #include "model/rendering/DetachedCanvas.h"
+#include "model/rendering/DrawableSnapshot.h"
+#include "model/rendering/RenderResources.h"
 #include "model/rendering/StyleKit.h"
 
 #include <QPainter>
@@ -40,8 +42,9 @@ graphics::Image framedBlock()
 QImage render(Image* image, graphics::Size canvasSize, double scale = 1,
               CanvasRenderingMode mode = CanvasRenderingMode::exportImage)
 {
+    RenderResources resources;
     const graphics::Image rendered =
-        DetachedCanvas(Canvas(canvasSize, {image})).render(mode, canvasSize, scale);
+        DetachedCanvas(Canvas(canvasSize, {image})).render(resources, mode, canvasSize, scale);
     return rendered.isEmpty() ? QImage() : rendered.representations().front().bitmap();
 }
 
@@ -59,7 +62,7 @@ TEST_F(ImageTest, EachFillModePlacesThePictureAndPicksItsPart)
     const graphics::Size picture{400, 200};
 
     const auto placement = [&](graphics::Size size) {
-        return std::get<ImageSnapshot>(image->snapshot()).placement(size);
+        return std::get<ImageSnapshot>(snapshotOf(*image)).placement(size);
     };
     std::optional<ImageSnapshot::Placement> placed = placement(picture);
     ASSERT_TRUE(placed);
@@ -178,9 +181,10 @@ TEST_F(ImageTest, WithoutAPictureEachModeDrawsItsPlaceholderInBitmapPixels)
         draw(context, {20, 40, 200, 100});
         return bitmap;
     };
+    RenderResources resources;
     const auto renderedAt2000 = [&](CanvasRenderingMode mode) {
         return DetachedCanvas(Canvas(canvas, {image}))
-            .render(mode, {2000, 1000}, 1)
+            .render(resources, mode, {2000, 1000}, 1)
             .representations()
             .front()
             .bitmap();

@@ -6,13 +6,13 @@
 #include "ledgerline/core/EnumerationProperty.h"
 #include "ledgerline/core/PropertyCollection.h"
 #include "model/attributes/AttributeTable.h"
-#include "model/attributes/StockGradientProperty.h"
 #include "model/devices/DeviceFamily.h"
 #include "model/entities/DeviceImage.h"
 #include "model/entities/Gradient.h"
 #include "model/entities/Image.h"
 #include "model/entities/Screenshot.h"
 #include "model/entities/StockGradient.h"
+#include "model/entities/StockGradientProperty.h"
 #include "model/entities/TextRect.h"
 
 #include <functional>

@@ -5,11 +5,11 @@
 #include "ledgerline/core/EnumerationProperty.h"
 #include "ledgerline/core/NumericProperty.h"
 #include "ledgerline/core/PropertyCollection.h"
-#include "model/attributes/StockGradientProperty.h"
 #include "model/entities/DeviceImage.h"
 #include "model/entities/Image.h"
 #include "model/entities/Screenshot.h"
 #include "model/entities/StockGradient.h"
+#include "model/entities/StockGradientProperty.h"
 
 #include <gtest/gtest.h>
 #include <limits>

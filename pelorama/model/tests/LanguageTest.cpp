@@ -3,13 +3,15 @@
 #include "model/entities/Language.h"
 
 #include "CaptionFixture.h"
+#include "model/attributes/LanguageCode.h"
 #include "model/entities/DrawableMapping.h"
 #include "model/entities/Screenshot.h"
 #include "model/entities/TextRect.h"
+#include "model/languages/CaptionLanguages.h"
 #include "model/languages/DocumentLanguages.h"
-#include "model/languages/LanguageCode.h"
 #include "model/languages/LanguageEditing.h"
 #include "model/rendering/DetachedCanvas.h"
+#include "model/rendering/RenderResources.h"
 
 #include <QCoreApplication>
 #include <QUndoStack>
@@ -62,21 +64,21 @@ TEST_F(LanguageTest, ACaptionShowsItsTextInEachLanguageAndItsBaseTextWhereItHasN
 
     TextRect* caption = makeCaption("Hello", {0, 0, 300, 100});
     EXPECT_EQ(caption->text("de-DE"), "Hello");
-    EXPECT_FALSE(caption->isTranslated("de-DE"));
-    EXPECT_TRUE(caption->isTranslated("en-US"));
+    EXPECT_FALSE(CaptionLanguages::isTranslated(*caption, "de-DE"));
+    EXPECT_TRUE(CaptionLanguages::isTranslated(*caption, "en-US"));
 
-    ASSERT_TRUE(caption->setText("Hallo", "de-DE"));
-    ASSERT_TRUE(caption->setText("Hi", "en-US"));
+    ASSERT_TRUE(CaptionLanguages::setText(*caption, "Hallo", "de-DE"));
+    ASSERT_TRUE(CaptionLanguages::setText(*caption, "Hi", "en-US"));
     EXPECT_EQ(caption->text("de-DE"), "Hallo");
     EXPECT_EQ(caption->text("ja"), "Hi");
     EXPECT_EQ(caption->text(""), "Hi");
     EXPECT_EQ(caption->text(), "Hi");
-    EXPECT_TRUE(caption->isTranslated("de-DE"));
+    EXPECT_TRUE(CaptionLanguages::isTranslated(*caption, "de-DE"));
 
     // A language the document lacks takes nothing; an empty text gives the base text back.
-    EXPECT_FALSE(caption->setText("Bonjour", "fr"));
+    EXPECT_FALSE(CaptionLanguages::setText(*caption, "Bonjour", "fr"));
     EXPECT_EQ(caption->text("fr"), "Hi");
-    ASSERT_TRUE(caption->setText("", "de-DE"));
+    ASSERT_TRUE(CaptionLanguages::setText(*caption, "", "de-DE"));
     EXPECT_EQ(caption->text("de-DE"), "Hi");
     EXPECT_FALSE(caption->primitiveValue("translations").isValid());
 }
@@ -218,16 +220,17 @@ TEST_F(LanguageTest, ACanvasDrawsItsCaptionsInTheLanguageAskedFor)
     Screenshot* screenshot = Screenshot::insertInto(*stack.context);
     screenshot->setSize({320, 120});
     TextRect* caption = makeCaption("Hello", {10, 10, 300, 100});
-    ASSERT_TRUE(caption->setText("שלום", "he"));
+    ASSERT_TRUE(CaptionLanguages::setText(*caption, "שלום", "he"));
     DrawableMapping::insert(*caption, *screenshot, *stack.context);
     // The same screenshot with the Hebrew text as its own.
     Screenshot* hebrew = Screenshot::insertInto(*stack.context);
     hebrew->setSize({320, 120});
     DrawableMapping::insert(*makeCaption("שלום", {10, 10, 300, 100}), *hebrew, *stack.context);
 
-    const auto render = [](Screenshot& shown, const QString& language) {
+    RenderResources resources;
+    const auto render = [&resources](Screenshot& shown, const QString& language) {
         const graphics::Image image = DetachedCanvas(shown.makeCanvas(), language)
-                                          .render(CanvasRenderingMode::exportImage, {320, 120}, 1);
+                                          .render(resources, CanvasRenderingMode::exportImage, {320, 120}, 1);
         return image.representations().front().bitmap();
     };
     EXPECT_EQ(render(*screenshot, "he"), render(*hebrew, ""));

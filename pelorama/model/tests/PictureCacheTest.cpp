@@ -1,4 +1,4 @@
-#include "model/rendering/PictureCache.h"
+#include "model/imaging/PictureCache.h"
 
 #include "TestPictures.h"
 #include "model/rendering/RenderPool.h"

@@ -6,12 +6,13 @@
 #include "foundation/KeyValueObservation.h"
 #include "foundation/Values.h"
 #include "graphics/GraphicsContext.h"
+#include "model/entities/Canvas.h"
 #include "model/entities/DrawableMapping.h"
 #include "model/entities/Image.h"
 #include "model/entities/StockGradient.h"
 #include "model/entities/ValidationError.h"
-#include "model/rendering/Canvas.h"
 #include "model/rendering/CanvasRenderingContext.h"
+#include "model/rendering/DrawableSnapshot.h"
 #include "model/rendering/RenderResources.h"
 #include "model/rendering/SnapshotDrawing.h"
 #include "tessaline/Shared/ColorComponents.h"
@@ -31,11 +32,11 @@ QImage drawAlone(const Screenshot& screenshot, graphics::Size canvasSize, int wi
 {
     QImage bitmap = graphics::GraphicsContext::makeBitmap(width, height);
     bitmap.fill(underneath);
+    RenderResources resources;
     {
         graphics::GraphicsContext context(bitmap);
-        draw(std::get<BackgroundSnapshot>(screenshot.snapshot()),
-             CanvasRenderingContext{
-                 context, RenderResources::shared(), {}, 1, CanvasRenderingMode::exportImage, canvasSize});
+        draw(std::get<BackgroundSnapshot>(snapshotOf(screenshot)),
+             CanvasRenderingContext{context, resources, {}, 1, CanvasRenderingMode::exportImage, canvasSize});
     }
     return bitmap;
 }

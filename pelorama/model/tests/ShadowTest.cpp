@@ -1,13 +1,14 @@
 #include "DocumentStack.h"
 #include "ledgerline/core/PropertyCollection.h"
+#include "model/entities/Canvas.h"
 #include "model/entities/DeviceImage.h"
 #include "model/entities/DrawableMapping.h"
 #include "model/entities/Image.h"
 #include "model/entities/Screenshot.h"
 #include "model/entities/ShadowSettings.h"
 #include "model/entities/TextRect.h"
-#include "model/rendering/Canvas.h"
 #include "model/rendering/DetachedCanvas.h"
+#include "model/rendering/RenderResources.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -154,8 +155,10 @@ TEST(StoredShadows, NumbersOpenShowAndSaveAsStoredAndRender)
                 }
             }
             EXPECT_EQ(shown, QVariant(test.stored));
-            const graphics::Image seen = DetachedCanvas(screenshot->makeCanvas())
-                                             .render(CanvasRenderingMode::exportImage, {600, 400}, 1);
+            RenderResources resources;
+            const graphics::Image seen =
+                DetachedCanvas(screenshot->makeCanvas())
+                    .render(resources, CanvasRenderingMode::exportImage, {600, 400}, 1);
             EXPECT_FALSE(seen.representations().empty());
             EXPECT_FALSE(opened.context->hasChanges());
             ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -1,8 +1,9 @@
 #include "model/entities/TextRect.h"
 
 #include "CaptionFixture.h"
-#include "model/rendering/Canvas.h"
+#include "model/entities/Canvas.h"
 #include "model/rendering/DetachedCanvas.h"
+#include "model/rendering/RenderResources.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
@@ -17,8 +18,10 @@ protected:
     // The caption drawn alone on a transparent canvas at one pixel per point.
     static QImage render(TextRect* caption, graphics::Size canvasSize = {600, 600}, double scale = 1)
     {
-        const graphics::Image image = DetachedCanvas(Canvas(canvasSize, {caption}))
-                                          .render(CanvasRenderingMode::exportImage, canvasSize, scale);
+        RenderResources resources;
+        const graphics::Image image =
+            DetachedCanvas(Canvas(canvasSize, {caption}))
+                .render(resources, CanvasRenderingMode::exportImage, canvasSize, scale);
         return image.representations().at(0).bitmap();
     }
 };

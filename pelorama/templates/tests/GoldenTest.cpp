@@ -1,7 +1,8 @@
 #include "TestStore.h"
+#include "model/entities/Canvas.h"
 #include "model/entities/Screenshot.h"
-#include "model/rendering/Canvas.h"
 #include "model/rendering/DetachedCanvas.h"
+#include "model/rendering/RenderResources.h"
 #include "templates/TemplateCategory.h"
 
 #include <QDir>
@@ -41,9 +42,10 @@ const Template* findTemplate(const QString& category, const QString& theme, cons
 QImage render(const Template& item)
 {
     TestStore store;
+    pelorama::model::RenderResources resources;
     const graphics::Image image =
         pelorama::model::DetachedCanvas(item.instantiateScreenshot(*store.context).makeCanvas())
-            .render(pelorama::model::CanvasRenderingMode::templatePreview, {200, 200}, 1);
+            .render(resources, pelorama::model::CanvasRenderingMode::templatePreview, {200, 200}, 1);
     return image.representations().front().bitmap().convertToFormat(QImage::Format_RGBA8888);
 }
 

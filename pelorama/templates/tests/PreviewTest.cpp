@@ -1,5 +1,6 @@
 #include "TestStore.h"
 #include "model/rendering/RenderPool.h"
+#include "model/rendering/RenderResources.h"
 #include "templates/TemplateCategory.h"
 #include "templates/TemplatePreviewRenderer.h"
 
@@ -61,9 +62,10 @@ TEST(Previews, EveryTemplateGetsItsOwnPictureFromTheThreadThatRenderedIt)
         }
     }
 
+    pelorama::model::RenderResources resources;
     QThreadPool pool;
     pool.setMaxThreadCount(4);
-    TemplatePreviewRenderer::render(templates, pool).waitForFinished();
+    TemplatePreviewRenderer::render(templates, resources, pool).waitForFinished();
 
     // Read under the lock the renders wrote under: the future's own locks are Qt's, hidden from race
     // checkers.
@@ -89,7 +91,8 @@ TEST(Previews, EveryTemplateGetsItsOwnPictureFromTheThreadThatRenderedIt)
 
 TEST(Previews, TheCatalogueRendersInTheBackgroundIntoEveryTemplate)
 {
-    QFuture<void> run = Template::renderPreviewImages();
+    pelorama::model::RenderResources resources;
+    QFuture<void> run = Template::renderPreviewImages(resources);
     run.waitForFinished();
     size_t previews = 0;
     for (const TemplateCategory& category : TemplateCategory::all()) {
@@ -113,7 +116,8 @@ TEST(Previews, TheCatalogueRendersWhenThePoolHasASingleThread)
     QThreadPool& global = pelorama::model::renderPool();
     const int threads = global.maxThreadCount();
     global.setMaxThreadCount(1);
-    QFuture<void> run = Template::renderPreviewImages();
+    pelorama::model::RenderResources resources;
+    QFuture<void> run = Template::renderPreviewImages(resources);
     const bool finished = QTest::qWaitFor([&] { return run.isFinished(); }, 60'000);
     global.setMaxThreadCount(threads);
     ASSERT_TRUE(finished) << "the previews never came out";

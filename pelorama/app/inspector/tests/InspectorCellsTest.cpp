@@ -5,9 +5,9 @@
 #include "inspector/WarningPropertyTableCellView.h"
 #include "ledgerline/core/Property.h"
 #include "model/attributes/AngleProperty.h"
-#include "model/attributes/StockGradientProperty.h"
 #include "model/attributes/WarningProperty.h"
 #include "model/entities/StockGradient.h"
+#include "model/entities/StockGradientProperty.h"
 #include "tessaline/Tessaline/MarkupLabel.h"
 
 #include <QSignalSpy>

@@ -8,12 +8,13 @@
 #include "foundation/KeyedArchiver.h"
 #include "model/attributes/StoredTextBounds.h"
 #include "model/entities/Asset.h"
+#include "model/entities/Canvas.h"
 #include "model/entities/DeviceImage.h"
 #include "model/entities/DrawableMapping.h"
 #include "model/entities/Image.h"
 #include "model/entities/TextRect.h"
-#include "model/rendering/Canvas.h"
 #include "model/rendering/DetachedCanvas.h"
+#include "model/rendering/RenderResources.h"
 #include "store/ScopedUndoGroup.h"
 
 #include <QClipboard>
@@ -189,14 +190,16 @@ TEST_F(EditActionsTest, UndoTakesBackAPlacedScreenshotWithItsDrawablesAndRedoBri
     QUndoStack undo;
     m_document.context().setUndoStack(&undo);
     m_document.selectScreenshot(at(1));
+    model::RenderResources resources;
     const auto pictures = [&] {
         QList<QImage> rendered;
         for (model::Screenshot* screenshot : m_document.arrangedScreenshots()) {
-            rendered.append(model::DetachedCanvas(screenshot->makeCanvas())
-                                .render(model::CanvasRenderingMode::exportImage, screenshot->size(), 1)
-                                .representations()
-                                .front()
-                                .bitmap());
+            rendered.append(
+                model::DetachedCanvas(screenshot->makeCanvas())
+                    .render(resources, model::CanvasRenderingMode::exportImage, screenshot->size(), 1)
+                    .representations()
+                    .front()
+                    .bitmap());
         }
         return rendered;
     };
@@ -546,8 +549,10 @@ TEST_F(EditActionsTest, AShadowFarBeyondWhatTheInspectorMakesPastesAsItIsAndDraw
                 EXPECT_EQ(drawable->primitiveValue(test.key), QVariant(test.value));
             }
         }
-        const graphics::Image rendered = model::DetachedCanvas(pasted->makeCanvas())
-                                             .render(model::CanvasRenderingMode::exportImage, {300, 200}, 1);
+        model::RenderResources resources;
+        const graphics::Image rendered =
+            model::DetachedCanvas(pasted->makeCanvas())
+                .render(resources, model::CanvasRenderingMode::exportImage, {300, 200}, 1);
         EXPECT_FALSE(rendered.representations().empty());
         pasted->setName("Done " + QString::number(before));
     }

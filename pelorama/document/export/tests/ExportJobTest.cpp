@@ -4,14 +4,16 @@
 #include "TestDocument.h"
 #include "document/export/ExportFileNames.h"
 #include "document/export/ExportPlan.h"
+#include "model/attributes/LanguageCode.h"
 #include "model/entities/DrawableMapping.h"
 #include "model/entities/Image.h"
 #include "model/entities/TextRect.h"
-#include "model/languages/LanguageCode.h"
+#include "model/languages/CaptionLanguages.h"
 #include "model/languages/LanguageEditing.h"
 #include "model/rendering/DetachedCanvas.h"
 #include "model/rendering/ExportPicture.h"
 #include "model/rendering/RenderPool.h"
+#include "model/rendering/RenderResources.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -61,7 +63,8 @@ Exported runToEnd(ExportJob& job)
 
 Exported exportAll(TestDocument& document, const QString& directory, int workers = 0)
 {
-    ExportJob job(ExportPlan::ofDocument(document.context(), directory));
+    model::RenderResources resources;
+    ExportJob job(ExportPlan::ofDocument(document.context(), directory), resources);
     if (workers > 0)
         job.setWorkerCount(workers);
     return runToEnd(job);
@@ -69,7 +72,8 @@ Exported exportAll(TestDocument& document, const QString& directory, int workers
 
 std::optional<ActionAlert> exportOne(model::Screenshot& screenshot, const QString& path)
 {
-    ExportJob job(ExportPlan::ofScreenshot(screenshot, path));
+    model::RenderResources resources;
+    ExportJob job(ExportPlan::ofScreenshot(screenshot, path), resources);
     return runToEnd(job).alert;
 }
 
@@ -87,6 +91,7 @@ protected:
 
     QStringList files() const { return QDir(m_directory.path()).entryList(QDir::Files, QDir::Name); }
 
+    model::RenderResources m_resources;
     TestDocument m_document;
     QTemporaryDir m_directory;
 };
@@ -303,8 +308,8 @@ TEST_F(ExportJobTest, WorkersRenderWhatTheDocumentShows)
 {
     model::Screenshot& filled = m_document.addFilledScreenshot("Filled", 0);
     add("Plain");
-    const QImage expected =
-        testsupport::straightImage(model::ExportPicture::render(model::DetachedCanvas(filled.makeCanvas())));
+    const QImage expected = testsupport::straightImage(
+        model::ExportPicture::render(model::DetachedCanvas(filled.makeCanvas()), m_resources));
 
     EXPECT_EQ(exportAll(m_document, m_directory.path()).alert, std::nullopt);
 
@@ -326,13 +331,13 @@ TEST_F(ExportJobTest, EachLanguageIsWrittenIntoAFolderOfItsOwn)
         context, {{0, 0}, {60, 40}}, "Hi", graphics::TextAlignment::left, model::VerticalAlignment::top);
     caption.setFont(graphics::Font("HelveticaNeue", 12));
     model::DrawableMapping::insert(caption, greeting, context);
-    ASSERT_TRUE(caption.setText("Hallo", "de-DE"));
+    ASSERT_TRUE(model::CaptionLanguages::setText(caption, "Hallo", "de-DE"));
     model::Image& above = *model::Image::insertInto(context, graphics::Image::fromData(smallPng()),
                                                     {{12, 0}, {30, 40}}, model::FillMode::stretch);
     model::DrawableMapping::insert(above, greeting, context);
     const auto rendered = [&](const QString& language) {
-        return testsupport::straightImage(
-            model::ExportPicture::render(model::DetachedCanvas(greeting.makeCanvas(), language)));
+        return testsupport::straightImage(model::ExportPicture::render(
+            model::DetachedCanvas(greeting.makeCanvas(), language), m_resources));
     };
     const auto written = [&](const QString& file) {
         return testsupport::straightImage(QImage(m_directory.filePath(file)));
@@ -351,7 +356,7 @@ TEST_F(ExportJobTest, EachLanguageIsWrittenIntoAFolderOfItsOwn)
     EXPECT_NE(rendered("de-DE"), rendered(""));
 
     // Export Current writes the language it is given.
-    ExportJob one(ExportPlan::ofScreenshot(greeting, m_directory.filePath("one.png"), "de-DE"));
+    ExportJob one(ExportPlan::ofScreenshot(greeting, m_directory.filePath("one.png"), "de-DE"), m_resources);
     EXPECT_EQ(runToEnd(one).alert, std::nullopt);
     EXPECT_EQ(written("one.png"), rendered("de-DE"));
 
@@ -401,7 +406,7 @@ TEST_F(ExportJobTest, FilesAreWrittenInOrderAsTheBarSteps)
     const QStringList order{"Third", "First", "Second", "Fourth"};
     for (const QString& name : order)
         add(name, {400, 300});
-    ExportJob job(ExportPlan::ofDocument(m_document.context(), m_directory.path()));
+    ExportJob job(ExportPlan::ofDocument(m_document.context(), m_directory.path()), m_resources);
     QList<QStringList> seen;
     QObject::connect(&job, &ExportJob::progressChanged, [&] { seen.append(files()); });
 
@@ -447,7 +452,7 @@ TEST_F(ExportJobTest, ALanguageFolderReplacedWhileTheExportRunsIsNotFollowed)
     const QTemporaryDir elsewhere;
     const QString folder = m_directory.filePath("de-DE");
     const QString moved = m_directory.filePath("moved");
-    ExportJob job(ExportPlan::ofDocument(context, m_directory.path()));
+    ExportJob job(ExportPlan::ofDocument(context, m_directory.path()), m_resources);
     job.setWorkerCount(1);
     bool swapped = false;
     QObject::connect(&job, &ExportJob::fileWritten, [&](const QString& fileName) {
@@ -504,9 +509,10 @@ TEST(ExportJobBudgetTest, RendersUnderWayHoldNoMoreThanTheBudget)
             screenshot.setSize({double(size.width()), double(size.height())});
         }
         const QTemporaryDir directory;
+        model::RenderResources resources;
         QThreadPool pool;
         pool.setMaxThreadCount(8);
-        ExportJob job(ExportPlan::ofDocument(document.context(), directory.path()), pool);
+        ExportJob job(ExportPlan::ofDocument(document.context(), directory.path()), resources, pool);
         job.setWorkerCount(8);
         job.setByteBudget(test.budget);
         EXPECT_EQ(runToEnd(job).alert, std::nullopt);
@@ -520,7 +526,7 @@ TEST_F(ExportJobTest, AScreenshotRemovedBeforeItsTurnIsNamed)
     add("Home");
     model::Screenshot& removed = add("Detail");
     add("Settings");
-    ExportJob job(ExportPlan::ofDocument(m_document.context(), m_directory.path()));
+    ExportJob job(ExportPlan::ofDocument(m_document.context(), m_directory.path()), m_resources);
     job.setWorkerCount(1);
     QObject::connect(&job, &ExportJob::progressChanged, [&](double percent) {
         if (percent < 50)
@@ -546,8 +552,8 @@ TEST_F(ExportJobTest, AJobDeletedWhileItRendersWritesNothingMore)
     pool.setMaxThreadCount(1);
     std::promise<void> gate;
     std::shared_future<void> opened = gate.get_future().share();
-    auto job =
-        std::make_unique<ExportJob>(ExportPlan::ofDocument(m_document.context(), m_directory.path()), pool);
+    auto job = std::make_unique<ExportJob>(ExportPlan::ofDocument(m_document.context(), m_directory.path()),
+                                           m_resources, pool);
     job->setWorkerCount(4);
     QEventLoop loop;
     bool held = false;
@@ -627,8 +633,8 @@ TEST_F(ExportJobTest, ExportedFilesHoldTheirRendersWhicheverWayTheyAreWritten)
         const QImage decoded = QImage::fromData(written, "PNG");
         ASSERT_EQ(decoded.size(), test.size);
         EXPECT_EQ(testsupport::straightImage(decoded),
-                  testsupport::straightImage(
-                      model::ExportPicture::render(model::DetachedCanvas(test.screenshot->makeCanvas()))));
+                  testsupport::straightImage(model::ExportPicture::render(
+                      model::DetachedCanvas(test.screenshot->makeCanvas()), m_resources)));
         for (const Sample& sample : test.samples) {
             const Rgba colour = testsupport::straightPixel(decoded, sample.at.x(), sample.at.y());
             const int off =

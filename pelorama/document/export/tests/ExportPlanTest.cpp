@@ -3,8 +3,8 @@
 #include "DocumentStack.h"
 #include "TestDocument.h"
 #include "document/export/ExportFileNames.h"
+#include "model/attributes/LanguageCode.h"
 #include "model/entities/Screenshot.h"
-#include "model/languages/LanguageCode.h"
 #include "model/languages/LanguageEditing.h"
 
 #include <QDir>

@@ -5,16 +5,17 @@
 #include "document/pasteboard/PasteboardArchive.h"
 #include "document/pasteboard/ScreenshotPasteboard.h"
 #include "foundation/BundleInfo.h"
+#include "model/attributes/GeometryText.h"
 #include "model/entities/Asset.h"
+#include "model/entities/Canvas.h"
 #include "model/entities/DeviceImage.h"
 #include "model/entities/DocumentModel.h"
 #include "model/entities/Drawable.h"
 #include "model/entities/DrawableMapping.h"
-#include "model/entities/GeometryText.h"
 #include "model/entities/Image.h"
 #include "model/entities/TextRect.h"
-#include "model/rendering/Canvas.h"
 #include "model/rendering/DetachedCanvas.h"
+#include "model/rendering/RenderResources.h"
 #include "store/PersistentStoreCoordinator.h"
 
 #include <QDir>
@@ -269,8 +270,10 @@ TEST(PasteboardSerializationTest, GeometryTravelsAsTheTextTheStoreHolds)
         // Compared as text, so that a NaN equals itself.
         EXPECT_EQ(model::rawValue(image->rect()),
                   model::rawValue(model::rectFromRawValue(stored).value_or(graphics::Rect::zero())));
-        const graphics::Image rendered = model::DetachedCanvas(pasted.makeCanvas())
-                                             .render(model::CanvasRenderingMode::exportImage, {60, 40}, 1);
+        model::RenderResources resources;
+        const graphics::Image rendered =
+            model::DetachedCanvas(pasted.makeCanvas())
+                .render(resources, model::CanvasRenderingMode::exportImage, {60, 40}, 1);
         EXPECT_FALSE(rendered.representations().empty());
     }
 }

@@ -6,10 +6,11 @@
 #include "document/pasteboard/PasteboardArchive.h"
 #include "document/pasteboard/PasteboardSerialization.h"
 #include "ledgerline/core/PropertyCollection.h"
+#include "model/entities/Canvas.h"
 #include "model/entities/DrawableMapping.h"
 #include "model/entities/Entity.h"
-#include "model/rendering/Canvas.h"
 #include "model/rendering/DetachedCanvas.h"
+#include "model/rendering/RenderResources.h"
 #include "store/EntityDescription.h"
 
 #include <QClipboard>
@@ -133,8 +134,9 @@ model::Entity* entityOf(model::Screenshot& screenshot, const QString& entity)
 
 QImage rendered(model::Screenshot& screenshot)
 {
+    model::RenderResources resources;
     return model::DetachedCanvas(screenshot.makeCanvas())
-        .render(model::CanvasRenderingMode::exportImage, screenshot.size(), 1)
+        .render(resources, model::CanvasRenderingMode::exportImage, screenshot.size(), 1)
         .representations()
         .front()
         .bitmap();

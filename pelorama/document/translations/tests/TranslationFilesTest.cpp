@@ -5,6 +5,7 @@
 #include "document/translations/PoFile.h"
 #include "model/entities/DrawableMapping.h"
 #include "model/entities/TextRect.h"
+#include "model/languages/CaptionLanguages.h"
 #include "model/languages/DocumentLanguages.h"
 #include "model/languages/LanguageEditing.h"
 
@@ -81,7 +82,7 @@ TEST_F(TranslationFilesTest, ExportedFilesFilledInComeBackAsTheSameFilesAndAsOne
                   &addCaption(intro, "")};
     ASSERT_TRUE(model::LanguageEditing::addLanguage(m_document.context(), "de-DE"));
     ASSERT_TRUE(model::LanguageEditing::addLanguage(m_document.context(), "ja"));
-    ASSERT_TRUE(m_captions[1]->setText("Willkommen", "de-DE"));
+    ASSERT_TRUE(model::CaptionLanguages::setText(*m_captions[1], "Willkommen", "de-DE"));
     m_document.context().processPendingChanges();
 
     ASSERT_TRUE(TranslationFiles::exportCatalogs(m_document.context(), m_folder.path(), "Shots", m_revised)
@@ -251,8 +252,8 @@ TEST_F(TranslationFilesTest, TextsThatCannotComeBackAreLeftOutOfTheFilesAndNamed
                   &addCaption(home, QString(model::TextRect::maximumTextLength + 1, u'x')),
                   &addCaption(home, "Plain"), &addCaption(home, "Kept")};
     ASSERT_TRUE(model::LanguageEditing::addLanguage(m_document.context(), "de"));
-    ASSERT_TRUE(m_captions[2]->setText("**Schlicht", "de"));
-    ASSERT_TRUE(m_captions[3]->setText("Behalten", "de"));
+    ASSERT_TRUE(model::CaptionLanguages::setText(*m_captions[2], "**Schlicht", "de"));
+    ASSERT_TRUE(model::CaptionLanguages::setText(*m_captions[3], "Behalten", "de"));
     m_document.context().processPendingChanges();
 
     const TranslationFiles::ExportReport report =

@@ -49,8 +49,8 @@ public:
     // Keeps picture, decoded elsewhere (from a dropped file, say), as the picture of data.
     void insert(const QString& sha1, const QByteArray& data, const graphics::Image& picture);
     // Decodes the picture on the render pool unless it is kept or being decoded; pictureDecoded follows
-    // once it is decoded. Only for a cache that outlives the pool's jobs, such as the one of
-    // RenderResources::shared().
+    // once it is decoded. Only for a cache that outlives the pool's jobs, such as a RenderResources' one
+    // (which waits for them as it goes).
     void decodeLater(const QString& sha1, const QByteArray& data);
 
 signals:

@@ -1,4 +1,4 @@
-#include "model/rendering/DrawingBounds.h"
+#include "model/imaging/DrawingBounds.h"
 
 #include <algorithm>
 #include <cmath>

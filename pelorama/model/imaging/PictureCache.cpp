@@ -1,6 +1,6 @@
-#include "model/rendering/PictureCache.h"
+#include "model/imaging/PictureCache.h"
 
-#include "model/rendering/RenderPool.h"
+#include "foundation/WorkerPool.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -73,7 +73,7 @@ std::optional<graphics::Image> PictureCache::picture(const QString& sha1, const 
     // Others wait only for a decoding on a thread of the render pool. Off it, Qt hands parts of an image
     // conversion to that pool and waits for them, which would never come if the pool's threads all
     // waited for this decoding in turn.
-    if (!renderPool().contains(QThread::currentThread())) {
+    if (!foundation::workerPool().contains(QThread::currentThread())) {
         lock.unlock();
         std::optional<graphics::Image> decoded = graphics::Image::fromData(data);
         lock.lock();
@@ -123,7 +123,7 @@ void PictureCache::decodeLater(const QString& sha1, const QByteArray& data)
 {
     if (state(sha1, data) != State::absent)
         return;
-    startOnPool([this, sha1, data] {
+    foundation::startOnPool([this, sha1, data] {
         try {
             picture(sha1, data);
         } catch (const std::exception&) {

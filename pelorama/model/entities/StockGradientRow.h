@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/attributes/AttributeRowOptions.h"
+#include "model/entities/AttributeRowOptions.h"
 #include "model/entities/StockGradient.h"
 
 namespace pelorama::model {

@@ -1,4 +1,4 @@
-#include "model/attributes/PropertyCollectionBuilder.h"
+#include "model/entities/PropertyCollectionBuilder.h"
 
 #include "ledgerline/core/ColorProperty.h"
 #include "ledgerline/core/EnumerationProperty.h"
@@ -8,10 +8,10 @@
 #include "ledgerline/core/StringProperty.h"
 #include "model/attributes/AngleProperty.h"
 #include "model/attributes/AttributeTable.h"
-#include "model/attributes/StockGradientProperty.h"
 #include "model/attributes/WarningProperty.h"
 #include "model/entities/Entity.h"
 #include "model/entities/ImageLoadable.h"
+#include "model/entities/StockGradientProperty.h"
 #include "tessaline/Shared/Observer.h"
 
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "model/entities/CompressedKeyedArchiveTransformer.h"
+#include "model/attributes/CompressedKeyedArchiveTransformer.h"
 
 #include "compression/DataCompression.h"
 #include "foundation/Diagnostics.h"

@@ -1,4 +1,4 @@
-#include "model/languages/LanguageCode.h"
+#include "model/attributes/LanguageCode.h"
 
 #include <QLocale>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "model/languages/Translations.h"
+#include "model/attributes/Translations.h"
 
-#include "model/languages/LanguageCode.h"
+#include "model/attributes/LanguageCode.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

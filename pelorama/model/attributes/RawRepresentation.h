@@ -4,7 +4,7 @@
 #include "graphics/Point.h"
 #include "graphics/Rect.h"
 #include "graphics/Size.h"
-#include "model/entities/GeometryText.h"
+#include "model/attributes/GeometryText.h"
 
 #include <QString>
 #include <QtGlobal>

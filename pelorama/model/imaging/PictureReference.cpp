@@ -1,6 +1,6 @@
-#include "model/rendering/PictureReference.h"
+#include "model/imaging/PictureReference.h"
 
-#include "model/rendering/PictureCache.h"
+#include "model/imaging/PictureCache.h"
 
 namespace pelorama::model {
 

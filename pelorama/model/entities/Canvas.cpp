@@ -1,4 +1,4 @@
-#include "model/rendering/Canvas.h"
+#include "model/entities/Canvas.h"
 
 #include "model/entities/Drawable.h"
 

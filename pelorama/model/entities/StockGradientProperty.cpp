@@ -1,4 +1,4 @@
-#include "model/attributes/StockGradientProperty.h"
+#include "model/entities/StockGradientProperty.h"
 
 #include "model/entities/StockGradient.h"
 
