@@ -70,57 +70,6 @@ void countMemory(benchmark::State& state)
     state.counters["peakMiB"] = statusMiB("VmHWM:");
 }
 
-// Fills context with count screenshots of the built-in templates, in turn from each category and theme,
-// each picture of theirs an app capture.
-void fill(store::ManagedObjectContext& context, int count)
-{
-    const std::vector<templates::TemplateCategory>& categories = templates::TemplateCategory::all();
-    // One capture per device family and one for windows, each in a hue of its own, its asset shared by
-    // every drawable showing it.
-    struct Capture
-    {
-        graphics::Image picture;
-        QString asset;
-    };
-    std::map<QString, Capture> captures;
-    const auto show = [&](model::ImageLoadable& drawable, const QString& kind, graphics::Size size) {
-        auto [capture, isNew] = captures.try_emplace(kind);
-        if (isNew) {
-            const double shrink = std::min(1.0, 2880 / std::max(size.width, size.height));
-            capture->second.picture = benchmarks::appCapture(
-                QSize(int(size.width * shrink), int(size.height * shrink)), int(captures.size() * 83 % 360));
-            drawable.storeImageData(capture->second.picture.pngData());
-            capture->second.asset = drawable.assetIdentifier().value_or(QString());
-        } else {
-            drawable.setAssetIdentifier(capture->second.asset);
-        }
-        drawable.setImage(capture->second.picture);
-    };
-    for (int index = 0; index < count; ++index) {
-        const auto turn = std::size_t(index);
-        const templates::TemplateCategory& category = categories[turn % categories.size()];
-        const std::vector<templates::TemplateGroup>& themes = category.templateGroups();
-        const templates::TemplateGroup& theme = themes[turn / categories.size() % themes.size()];
-        const auto& made = theme.templates();
-        const templates::Template& chosen = *made[turn / (categories.size() * themes.size()) % made.size()];
-        model::Screenshot& screenshot = chosen.instantiateScreenshot(context);
-        screenshot.setOrder(index);
-        screenshot.setName(QStringLiteral("%1 %2").arg(chosen.name()).arg(index + 1));
-        for (model::DrawableMapping* mapping : screenshot.drawableMappings()) {
-            if (auto* device = dynamic_cast<model::DeviceImage*>(mapping->drawable())) {
-                // Phones and tablets are captured upright, as their screens are drawn.
-                const model::DeviceFamily& family = device->deviceFamily();
-                graphics::Size size = family.displaySizes().front();
-                if (family.isOrientable() && size.width > size.height)
-                    size = {size.height, size.width};
-                show(*device, family.identifier(), size);
-            }
-            if (auto* window = dynamic_cast<model::Image*>(mapping->drawable()))
-                show(*window, QStringLiteral("window"), {2560, 1600});
-        }
-    }
-}
-
 // The package of a document of count screenshots, made once per process.
 const QString& packageOf(int count)
 {
@@ -134,7 +83,8 @@ const QString& packageOf(int count)
     if (!untitled.hasValue())
         qFatal("No new document");
     auto* document = static_cast<app::Document*>(*untitled);
-    fill(*document->managedObjectContext(), count);
+    benchmarks::fillWithTemplates(*document->managedObjectContext(), count, 2880,
+                                  benchmarks::TemplateTurn::each);
     if (!document->saveAs(path).hasValue())
         qFatal("The document of %d screenshots could not be saved", count);
     return made.emplace(count, path).first->second;

@@ -46,48 +46,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int packageScreenshotCount = 30;
 
-// Fills context with count screenshots of the built-in templates, in turn from each category and theme,
-// each device showing an app capture of its family's display size (one per family, shared).
-void fill(store::ManagedObjectContext& context, int count)
-{
-    const std::vector<templates::TemplateCategory>& categories = templates::TemplateCategory::all();
-    std::map<QString, std::pair<graphics::Image, QString>> captures;
-    const auto show = [&](model::ImageLoadable& drawable, const QString& kind, graphics::Size size) {
-        auto [capture, isNew] = captures.try_emplace(kind);
-        if (isNew) {
-            const double shrink = std::min(1.0, 1600 / std::max(size.width, size.height));
-            capture->second.first = benchmarks::appCapture(
-                QSize(int(size.width * shrink), int(size.height * shrink)), int(captures.size() * 83 % 360));
-            drawable.storeImageData(capture->second.first.pngData());
-            capture->second.second = drawable.assetIdentifier().value_or(QString());
-        } else {
-            drawable.setAssetIdentifier(capture->second.second);
-        }
-        drawable.setImage(capture->second.first);
-    };
-    for (int index = 0; index < count; ++index) {
-        const auto turn = std::size_t(index);
-        const templates::TemplateCategory& category = categories[turn % categories.size()];
-        const std::vector<templates::TemplateGroup>& themes = category.templateGroups();
-        const templates::TemplateGroup& theme = themes[turn / categories.size() % themes.size()];
-        const templates::Template& chosen = *theme.templates().front();
-        model::Screenshot& screenshot = chosen.instantiateScreenshot(context);
-        screenshot.setOrder(index);
-        screenshot.setName(QStringLiteral("%1 %2").arg(chosen.name()).arg(index + 1));
-        for (model::DrawableMapping* mapping : screenshot.drawableMappings()) {
-            if (auto* device = dynamic_cast<model::DeviceImage*>(mapping->drawable())) {
-                const model::DeviceFamily& family = device->deviceFamily();
-                graphics::Size size = family.displaySizes().front();
-                if (family.isOrientable() && size.width > size.height)
-                    size = {size.height, size.width};
-                show(*device, family.identifier(), size);
-            }
-            if (auto* window = dynamic_cast<model::Image*>(mapping->drawable()))
-                show(*window, QStringLiteral("window"), {2560, 1600});
-        }
-    }
-}
-
 // The package of 30 screenshots, made once per process (or kept where PELORAMA_STARTUP_PACKAGE says).
 const QString& packagePath()
 {
@@ -102,7 +60,8 @@ const QString& packagePath()
         if (!untitled.hasValue())
             qFatal("No new document");
         auto* document = static_cast<app::Document*>(*untitled);
-        fill(*document->managedObjectContext(), packageScreenshotCount);
+        benchmarks::fillWithTemplates(*document->managedObjectContext(), packageScreenshotCount, 1600,
+                                      benchmarks::TemplateTurn::first);
         if (!document->saveAs(package).hasValue())
             qFatal("The package of %d screenshots could not be saved", packageScreenshotCount);
         return package;

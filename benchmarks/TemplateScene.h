@@ -3,12 +3,22 @@
 // What the canvas and window benchmarks show: the built-in iPhone template "Text Above" of a theme, with
 // an app capture in its device.
 #include "graphics/Image.h"
+#include "model/devices/DeviceFamily.h"
+#include "model/entities/DeviceImage.h"
+#include "model/entities/DrawableMapping.h"
+#include "model/entities/Image.h"
+#include "model/entities/Screenshot.h"
+#include "store/ManagedObjectContext.h"
+#include "templates/Template.h"
 #include "templates/TemplateCategory.h"
 
 #include <QImage>
 #include <QPainter>
 #include <QString>
+#include <algorithm>
+#include <map>
 #include <memory>
+#include <vector>
 
 namespace benchmarks {
 
@@ -69,6 +79,67 @@ inline const pelorama::templates::Template& textAbove(const QString& theme)
         }
     }
     qFatal("The template \"Text Above\" of the theme \"%s\" is missing", qPrintable(theme));
+}
+
+// Which template of a theme fills each screenshot: always the theme's first, or every one of them in turn.
+enum class TemplateTurn
+{
+    first,
+    each
+};
+
+// Fills context with count screenshots of the built-in templates, in turn from each category and theme,
+// each picture of theirs an app capture no longer than longestSide: one per device family and one for
+// windows, each in a hue of its own, its asset shared by every drawable showing it.
+inline void fillWithTemplates(store::ManagedObjectContext& context, int count, double longestSide,
+                              TemplateTurn turnOf)
+{
+    using namespace pelorama;
+    const std::vector<templates::TemplateCategory>& categories = templates::TemplateCategory::all();
+    struct Capture
+    {
+        graphics::Image picture;
+        QString asset;
+    };
+    std::map<QString, Capture> captures;
+    const auto show = [&](model::ImageLoadable& drawable, const QString& kind, graphics::Size size) {
+        auto [capture, isNew] = captures.try_emplace(kind);
+        if (isNew) {
+            const double shrink = std::min(1.0, longestSide / std::max(size.width, size.height));
+            capture->second.picture = appCapture(QSize(int(size.width * shrink), int(size.height * shrink)),
+                                                 int(captures.size() * 83 % 360));
+            drawable.storeImageData(capture->second.picture.pngData());
+            capture->second.asset = drawable.assetIdentifier().value_or(QString());
+        } else {
+            drawable.setAssetIdentifier(capture->second.asset);
+        }
+        drawable.setImage(capture->second.picture);
+    };
+    for (int index = 0; index < count; ++index) {
+        const auto turn = std::size_t(index);
+        const templates::TemplateCategory& category = categories[turn % categories.size()];
+        const std::vector<templates::TemplateGroup>& themes = category.templateGroups();
+        const templates::TemplateGroup& theme = themes[turn / categories.size() % themes.size()];
+        const auto& made = theme.templates();
+        const std::size_t which =
+            turnOf == TemplateTurn::first ? 0 : turn / (categories.size() * themes.size()) % made.size();
+        const templates::Template& chosen = *made[which];
+        model::Screenshot& screenshot = chosen.instantiateScreenshot(context);
+        screenshot.setOrder(index);
+        screenshot.setName(QStringLiteral("%1 %2").arg(chosen.name()).arg(index + 1));
+        for (model::DrawableMapping* mapping : screenshot.drawableMappings()) {
+            if (auto* device = dynamic_cast<model::DeviceImage*>(mapping->drawable())) {
+                // Phones and tablets are captured upright, as their screens are drawn.
+                const model::DeviceFamily& family = device->deviceFamily();
+                graphics::Size size = family.displaySizes().front();
+                if (family.isOrientable() && size.width > size.height)
+                    size = {size.height, size.width};
+                show(*device, family.identifier(), size);
+            }
+            if (auto* window = dynamic_cast<model::Image*>(mapping->drawable()))
+                show(*window, QStringLiteral("window"), {2560, 1600});
+        }
+    }
 }
 
 } // namespace benchmarks
