@@ -62,6 +62,8 @@ const struct
 } credits[] = {
     {"libQt6*", "Qt"},
     {"libxcb", "libxcb"},
+    {"libOpenGL", "libglvnd (libOpenGL, libGLX)"},
+    {"libGLX", "libglvnd (libOpenGL, libGLX)"},
     {"libsqlite3", "SQLite"},
     {"libcrypto", "OpenSSL"},
     {"libssl", "OpenSSL"},
