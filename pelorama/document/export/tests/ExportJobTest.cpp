@@ -570,7 +570,7 @@ TEST_F(ExportJobTest, AJobDeletedWhileItRendersWritesNothingMore)
     job.reset();
 
     gate.set_value();
-    pool.waitForDone();
+    model::waitForPool(pool);
     QCoreApplication::processEvents();
     EXPECT_GE(written.size(), 1);
     EXPECT_LT(written.size(), 8);
