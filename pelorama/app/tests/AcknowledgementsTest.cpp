@@ -99,7 +99,7 @@ const QSet<QString> uncredited = {
 // run path), links directly is credited under its heading, whatever the build happens to link.
 TEST(AcknowledgementsTest, EveryLibraryTheProgramLinksIsCredited)
 {
-    const QString text = pelorama::app::acknowledgementsText();
+    const QString& text = pelorama::app::acknowledgementsText();
     QStringList followed;
     QStringList missing;
     QStringList queue{QStringLiteral(PELORAMA_EXECUTABLE)};
