@@ -10,6 +10,7 @@
 #include "model/entities/DocumentModel.h"
 #include "model/entities/Screenshot.h"
 #include "model/entities/TextRect.h"
+#include "model/rendering/RenderPool.h"
 #include "store/ManagedObjectContext.h"
 #include "store/PersistentStoreCoordinator.h"
 #include "tessaline/Tessaline/HeightForWidthTextField.h"
@@ -21,7 +22,6 @@
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThreadPool>
 #include <QUndoStack>
 #include <sys/stat.h>
 
@@ -390,7 +390,7 @@ protected:
     // Lets the files dropped so far be read and their results reach the view.
     void finishReading()
     {
-        QThreadPool::globalInstance()->waitForDone();
+        pelorama::model::waitForPool(pelorama::model::renderPool());
         settle();
     }
 
