@@ -82,6 +82,12 @@ void FontPropertyTableCellView::show(const QVariant& value)
     m_sizeField->setValue(font.pointSize());
 }
 
+void FontPropertyTableCellView::commitEditing()
+{
+    // A size typed reaches the property through valueChanged, only when it differs from the one shown.
+    m_sizeField->interpretText();
+}
+
 void FontPropertyTableCellView::fontEdited()
 {
     Property* property = objectValue();

@@ -20,6 +20,8 @@ public:
     QComboBox* facePopUp() const { return m_facePopUp; }
     QDoubleSpinBox* sizeField() const { return m_sizeField; }
 
+    void commitEditing() override;
+
 protected:
     void objectValueChanged(Property* property) override;
 

@@ -85,6 +85,17 @@ PropertyRowView* PropertyTableViewController::rowView(const Property* property) 
     return nullptr;
 }
 
+void PropertyTableViewController::commitEditing()
+{
+    // What one row writes may make whoever shows the table show another object, and the rows go.
+    const std::vector<QPointer<PropertyRowView>> rows(m_rows.begin(), m_rows.end());
+    for (const QPointer<PropertyRowView>& row : rows) {
+        if (row && row->objectValue()) {
+            row->cellView()->commitEditing();
+        }
+    }
+}
+
 void PropertyTableViewController::releaseRows()
 {
     if (!m_content) {

@@ -52,6 +52,10 @@ public:
     const std::vector<PropertyRowView*>& rowViews() const { return m_rows; }
     PropertyRowView* rowView(const Property* property) const;
 
+    // Hands what was typed into the rows' editors and not ended yet to their properties, as Return
+    // would (PropertyTableCellView::commitEditing); the editors keep the focus.
+    void commitEditing();
+
 signals:
     void gestureStarted();
     void gestureFinished();

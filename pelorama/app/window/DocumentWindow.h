@@ -1,5 +1,6 @@
 #pragma once
 
+#include "appkit/core/Document.h"
 #include "store/ScopedUndoGroup.h"
 
 #include <QMainWindow>
@@ -70,8 +71,14 @@ public:
     LanguageCommands* languageCommands() const { return m_languageCommands; }
     MainMenu* mainMenu() const { return m_mainMenu; }
 
-    // Writes the text typed into a caption on the canvas into the caption.
-    void commitEditing();
+    // The one place where what was typed into the window's editors and not ended yet reaches the
+    // document: the caption editor on the canvas and the inspector's text and number fields. It comes
+    // first in every command that saves, closes, exports, shares or copies the document or changes its
+    // languages, so that the command sees what the fields show. What it writes is one step to undo of its
+    // own, as if Return had been pressed. ended closes the caption editor, as Return does (the
+    // inspector's fields keep the focus, as after Return); keptOpen, for an autosave, leaves it open.
+    void
+    commitEditing(appkit::Document::EditorsAfterCommit editors = appkit::Document::EditorsAfterCommit::ended);
 
 protected:
     bool event(QEvent* event) override;
