@@ -296,4 +296,53 @@ TEST(LedgerlineTest, TheLabelColumnIsAsWideAsTheLongestNameOfTheObjectShown)
         EXPECT_EQ(row->label()->width(), shapeColumn) << row->label()->text().toStdString();
 }
 
+TEST(LedgerlineTest, ANarrowTableWrapsTheNamesSoThatEveryEditorKeepsItsMinimumWidth)
+{
+    Caption caption;
+    PropertyTableViewController table;
+    table.view()->resize(600, 600);
+    table.view()->show();
+    table.setObject(&caption);
+    const auto column = [&] {
+        return table.rowViews().front()->label()->width();
+    };
+    const auto longestName = [&] {
+        int longest = 0;
+        for (const PropertyRowView* row : table.rowViews())
+            longest = std::max(longest, row->labelTextWidth());
+        return longest;
+    };
+    EXPECT_EQ(column(), longestName());
+    const PropertyRowView* alignment = table.rowViews()[2];
+    ASSERT_EQ(alignment->label()->text(), "Horizontal Alignment");
+    const QLabel* name = alignment->label();
+    const int oneLine = name->heightForWidth(QWIDGETSIZE_MAX);
+
+    // As narrow as the longest word of a name beside the widest editor, and a bit narrower still.
+    int widestEditor = 0;
+    int longestWord = 0;
+    for (const PropertyRowView* row : table.rowViews()) {
+        widestEditor = std::max(widestEditor, row->editorMinimumWidth());
+        longestWord = std::max(longestWord, row->labelWordWidth());
+    }
+    for (const int width : {24 + longestWord + widestEditor, 24 + longestWord + widestEditor - 10}) {
+        table.view()->resize(width, 600);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(column(), longestWord);
+        EXPECT_GT(name->heightForWidth(name->width()), oneLine) << "the name wraps onto a second line";
+        EXPECT_GE(name->height(), name->heightForWidth(name->width()));
+        for (const PropertyRowView* row : table.rowViews())
+            EXPECT_EQ(row->label()->width(), longestWord);
+    }
+    // Beside the widest editor with room to spare, the column takes that room up to the longest name.
+    table.view()->resize(24 + longestWord + widestEditor + 5, 600);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(column(), std::min(longestName(), longestWord + 5));
+
+    table.view()->resize(600, 600);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(column(), longestName());
+    EXPECT_EQ(name->heightForWidth(name->width()), oneLine);
+}
+
 #include "PropertyTableTest.moc"

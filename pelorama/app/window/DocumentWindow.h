@@ -48,9 +48,9 @@ class DocumentWindow : public QMainWindow
     Q_OBJECT
 
 public:
+    // The inspector opens at its narrowest, where its rows still fit (their names wrap).
     static constexpr int inspectorMinimumWidth = 250;
-    // The inspector opens wide enough for its longest labels beside their editors.
-    static constexpr int inspectorInitialWidth = 370;
+    static constexpr int inspectorInitialWidth = inspectorMinimumWidth;
     static constexpr int screenshotListInitialWidth = 200;
 
     // applicationCommands (may be null) gives the menus the application's commands and the share command
