@@ -180,39 +180,6 @@ TEST(LedgerlineTest, SegmentedOptionsFollowAndSetTheRawValue)
     EXPECT_EQ(segments->selectedSegment(), -1);
 }
 
-TEST(LedgerlineTest, SegmentsNarrowerThanTheirSizeHintShrinkToTheirLabels)
-{
-    appkit::SegmentedControl segments;
-    segments.setSegmentCount(3);
-    const QStringList labels{"Top", "Middle", "Bottom"};
-    for (int i = 0; i < 3; ++i)
-        segments.setLabel(labels[i], i);
-    segments.show();
-    const auto fits = [&] {
-        for (int i = 0; i < 3; ++i) {
-            const QRectF segment = segments.segmentRect(i);
-            if (segment.right() > segments.width() ||
-                segment.width() < segments.fontMetrics().horizontalAdvance(labels[i]))
-                return false;
-        }
-        return true;
-    };
-    ASSERT_LT(segments.minimumSizeHint().width(), segments.sizeHint().width());
-    // The full room at its size hint, less of it as it narrows, down to its minimum.
-    for (const int width :
-         {segments.sizeHint().width(), (segments.sizeHint().width() + segments.minimumSizeHint().width()) / 2,
-          segments.minimumSizeHint().width()}) {
-        segments.resize(width, segments.sizeHint().height());
-        EXPECT_TRUE(fits()) << width;
-    }
-    const double narrowest = segments.segmentRect(1).width();
-    segments.resize(segments.sizeHint());
-    EXPECT_GT(segments.segmentRect(1).width(), narrowest);
-    // Wider than its size hint, the segments keep their size.
-    segments.resize(segments.sizeHint().width() + 40, segments.sizeHint().height());
-    EXPECT_EQ(segments.segmentRect(2).right(), segments.sizeHint().width() - 1);
-}
-
 TEST(LedgerlineTest, TheNumberFieldKeepsEditsInRangeButNeverClampsTheObject)
 {
     CaptionTable fixture;

@@ -178,6 +178,7 @@ TEST_F(InspectorWidthTest, EveryRowOfEverySelectionFitsTheInspectorAtItsNarrowes
     };
     // In a window of the usual height, and in the lowest, where the rows scroll and the scroll bar takes
     // its part of the width.
+    bool warningShown = false;
     for (const int height : {window->height(), window->minimumHeight()}) {
         window->resize(window->width(), height);
         for (const Selection& selection : selections) {
@@ -192,8 +193,11 @@ TEST_F(InspectorWidthTest, EveryRowOfEverySelectionFitsTheInspectorAtItsNarrowes
             EXPECT_EQ(inspectorView->width(), app::DocumentWindow::inspectorMinimumWidth);
             const QStringList found = overflows();
             EXPECT_TRUE(found.isEmpty()) << found.join("\n").toStdString();
+            for (const ledgerline::PropertyRowView* row : window->inspector()->rowViews())
+                warningShown |= row->isVisible() && row->editorName() == "WarningPropertyTableCellView";
         }
     }
+    EXPECT_TRUE(warningShown) << "the device image's warning, the longest text of a row, was among them";
     EXPECT_TRUE(qobject_cast<QAbstractScrollArea*>(inspectorView)->verticalScrollBar()->isVisible())
         << "the lowest window shows the rows of the last selection in part";
 }

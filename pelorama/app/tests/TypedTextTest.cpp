@@ -8,12 +8,10 @@
 #include "canvas/CanvasView.h"
 #include "canvas/CaptionEditor.h"
 #include "document/editing/ScreenshotArrangement.h"
+#include "graphics/Font.h"
 #include "ledgerline/core/Property.h"
-#include "ledgerline/widgets/FontPropertyTableCellView.h"
-#include "ledgerline/widgets/NumericPropertyTableCellView.h"
 #include "ledgerline/widgets/PropertyRowView.h"
 #include "ledgerline/widgets/PropertyTableViewController.h"
-#include "ledgerline/widgets/StringPropertyTableCellView.h"
 #include "model/entities/DrawableMapping.h"
 #include "model/entities/Screenshot.h"
 #include "model/entities/ShadowType.h"
@@ -24,14 +22,14 @@
 #include "templates/picker/SheetWindow.h"
 #include "templates/picker/TemplateViewController.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
-#include <QDoubleSpinBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUndoStack>
-#include <functional>
 
 using namespace pelorama;
 
@@ -46,80 +44,47 @@ model::TextRect* captionOf(model::Screenshot& screenshot)
     return nullptr;
 }
 
-// A field of the inspector or the canvas: what it edits, where to type into it and how to read the value
-// back from a screenshot.
+// An inspector field: the key it edits of the screenshot or of its caption, what is typed into it and the
+// value that gives.
 struct Field
 {
     const char* name;
-    // Whether it edits the caption rather than the screenshot.
     bool ofCaption;
-    // The widget to type into, in the window showing the object.
-    std::function<QWidget*(app::DocumentWindow&)> editor;
+    const char* keyPath;
     QString typed;
-    std::function<QVariant(model::Screenshot&)> value;
     QVariant expected;
 };
 
-template <typename Cell> Cell* inspectorCell(app::DocumentWindow& window, const QString& keyPath)
+const Field nameField{"the screenshot's name", false, "name", "Typed name", "Typed name"};
+const Field captionTextField{"the caption's text, on two lines", true, "text", "Typed\ncaption",
+                             "Typed\ncaption"};
+const Field shadowDistanceField{"the caption's shadow distance", true, "shadowDistance", "37", 37.0};
+const Field fontSizeField{"the caption's font size", true, "font", "41", 41.0};
+
+QVariant valueOf(model::Screenshot& screenshot, const Field& field)
+{
+    const model::Entity* object =
+        field.ofCaption ? static_cast<model::Entity*>(captionOf(screenshot)) : &screenshot;
+    const QVariant value = object->valueForKey(field.keyPath);
+    if (value.metaType() == QMetaType::fromType<graphics::Font>())
+        return value.value<graphics::Font>().pointSize();
+    return value;
+}
+
+// Where the user types into the row of field: its text area, number field or text field.
+QWidget* editorOf(app::DocumentWindow& window, const Field& field)
 {
     for (ledgerline::PropertyRowView* row : window.inspector()->rowViews()) {
-        if (row->objectValue() && row->objectValue()->valueKeyPath() == keyPath)
-            return dynamic_cast<Cell*>(row->cellView());
+        if (!row->objectValue() || row->objectValue()->valueKeyPath() != field.keyPath)
+            continue;
+        for (QWidget* editor : {static_cast<QWidget*>(row->findChild<QPlainTextEdit*>()),
+                                static_cast<QWidget*>(row->findChild<QAbstractSpinBox*>()),
+                                static_cast<QWidget*>(row->findChild<QLineEdit*>())}) {
+            if (editor && editor->isVisibleTo(row))
+                return editor;
+        }
     }
     return nullptr;
-}
-
-Field nameField()
-{
-    return {"the screenshot's name",
-            false,
-            [](app::DocumentWindow& window) -> QWidget* {
-                auto* cell = inspectorCell<ledgerline::StringPropertyTableCellView>(window, "name");
-                return cell ? cell->textField() : nullptr;
-            },
-            "Typed name",
-            [](model::Screenshot& screenshot) { return QVariant(screenshot.name()); },
-            "Typed name"};
-}
-
-Field captionTextField()
-{
-    return {"the caption's text, on several lines",
-            true,
-            [](app::DocumentWindow& window) -> QWidget* {
-                auto* cell = inspectorCell<ledgerline::StringPropertyTableCellView>(window, "text");
-                return cell && cell->textView()->isVisible() ? cell->textView() : nullptr;
-            },
-            "Typed\ncaption",
-            [](model::Screenshot& screenshot) { return QVariant(captionOf(screenshot)->text()); },
-            "Typed\ncaption"};
-}
-
-Field shadowDistanceField()
-{
-    return {"the caption's shadow distance",
-            true,
-            [](app::DocumentWindow& window) -> QWidget* {
-                auto* cell =
-                    inspectorCell<ledgerline::NumericPropertyTableCellView>(window, "shadowDistance");
-                return cell ? cell->numberField() : nullptr;
-            },
-            "37",
-            [](model::Screenshot& screenshot) { return QVariant(captionOf(screenshot)->shadowDistance()); },
-            37.0};
-}
-
-Field fontSizeField()
-{
-    return {"the caption's font size",
-            true,
-            [](app::DocumentWindow& window) -> QWidget* {
-                auto* cell = inspectorCell<ledgerline::FontPropertyTableCellView>(window, "font");
-                return cell ? cell->sizeField() : nullptr;
-            },
-            "41",
-            [](model::Screenshot& screenshot) { return QVariant(captionOf(screenshot)->font().pointSize()); },
-            41.0};
 }
 
 class TypedTextTest : public DocumentControllerTest
@@ -169,7 +134,7 @@ protected:
         model::Screenshot* screenshot = document.selection().screenshot();
         if (field.ofCaption)
             window.canvasView()->setSelection(captionOf(*screenshot));
-        QWidget* editor = field.editor(window);
+        QWidget* editor = editorOf(window, field);
         EXPECT_NE(editor, nullptr) << field.name;
         if (!editor)
             return nullptr;
@@ -218,10 +183,10 @@ TEST_F(TypedTextTest, SavingAndClosingTakeWhatWasTypedIntoTheInspectorAsOneStep)
         Field field;
         Road road;
     } cases[] = {
-        {nameField(), Road::saveKey},           {nameField(), Road::closeKey},
-        {captionTextField(), Road::saveKey},    {captionTextField(), Road::closeKey},
-        {shadowDistanceField(), Road::saveKey}, {fontSizeField(), Road::closeKey},
-        {captionTextField(), Road::quit},       {nameField(), Road::autosave},
+        {nameField, Road::saveKey},           {nameField, Road::closeKey},
+        {captionTextField, Road::saveKey},    {captionTextField, Road::closeKey},
+        {shadowDistanceField, Road::saveKey}, {fontSizeField, Road::closeKey},
+        {captionTextField, Road::quit},       {nameField, Road::autosave},
     };
     for (const auto& [field, road] : cases) {
         SCOPED_TRACE(std::string(field.name) + ", road " + std::to_string(int(road)));
@@ -231,7 +196,7 @@ TEST_F(TypedTextTest, SavingAndClosingTakeWhatWasTypedIntoTheInspectorAsOneStep)
         QWidget* editor = typeInto(*document, field);
         ASSERT_NE(editor, nullptr);
         model::Screenshot& screenshot = *document->selection().screenshot();
-        ASSERT_NE(field.value(screenshot), field.expected) << "nothing ended the edit yet";
+        ASSERT_NE(valueOf(screenshot, field), field.expected) << "nothing ended the edit yet";
 
         switch (road) {
         case Road::saveKey:
@@ -240,13 +205,13 @@ TEST_F(TypedTextTest, SavingAndClosingTakeWhatWasTypedIntoTheInspectorAsOneStep)
                 QTest::keySequence(editor, actions(*document).save()->shortcut());
             else
                 ASSERT_TRUE(document->autosave());
-            EXPECT_EQ(field.value(screenshot), field.expected);
+            EXPECT_EQ(valueOf(screenshot, field), field.expected);
             EXPECT_FALSE(document->isEdited());
             EXPECT_EQ(document->undoStack()->index(), steps + 1);
             // The field goes on as after Return, with the focus.
             EXPECT_TRUE(editor->hasFocus());
             document->undoStack()->undo();
-            EXPECT_NE(field.value(screenshot), field.expected);
+            EXPECT_NE(valueOf(screenshot, field), field.expected);
             document->closeWithoutAsking();
             break;
         case Road::closeKey:
@@ -261,7 +226,7 @@ TEST_F(TypedTextTest, SavingAndClosingTakeWhatWasTypedIntoTheInspectorAsOneStep)
         ASSERT_TRUE(controller.documents().isEmpty());
         model::Screenshot* saved = reopened();
         ASSERT_NE(saved, nullptr);
-        EXPECT_EQ(field.value(*saved), field.expected);
+        EXPECT_EQ(valueOf(*saved, field), field.expected);
         for (appkit::Document* open : controller.documents())
             open->closeWithoutAsking();
         QCoreApplication::processEvents();
@@ -309,7 +274,7 @@ TEST_F(TypedTextTest, DuplicateTakesTheTypedNameFirstInAStepOfItsOwn)
 {
     app::Document* document = savedDocument();
     ASSERT_NE(document, nullptr);
-    QWidget* editor = typeInto(*document, nameField());
+    QWidget* editor = typeInto(*document, nameField);
     ASSERT_NE(editor, nullptr);
     const int steps = document->undoStack()->index();
 

@@ -173,13 +173,13 @@ void DocumentWindow::showPane(QWidget* pane, bool shown)
     m_splitter->setCollapsedAnimated(pane, !shown);
 }
 
-void DocumentWindow::commitEditing(appkit::Document::EditorsAfterCommit editors)
+void DocumentWindow::commitEditing(EditorsAfterCommit editors)
 {
     // A step of its own, apart from the changes of the command that follows in the same pass.
     std::optional<store::ScopedUndoGroup> step;
     if (store::ManagedObjectContext* context = m_document.managedObjectContext())
         step.emplace(*context);
-    if (editors == appkit::Document::EditorsAfterCommit::ended)
+    if (editors == EditorsAfterCommit::ended)
         m_canvasView->commitEditing();
     else if (canvas::CaptionEditor* editor = m_canvasView->editor())
         editor->writeText();

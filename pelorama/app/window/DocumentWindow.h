@@ -77,8 +77,8 @@ public:
     // languages, so that the command sees what the fields show. What it writes is one step to undo of its
     // own, as if Return had been pressed. ended closes the caption editor, as Return does (the
     // inspector's fields keep the focus, as after Return); keptOpen, for an autosave, leaves it open.
-    void
-    commitEditing(appkit::Document::EditorsAfterCommit editors = appkit::Document::EditorsAfterCommit::ended);
+    using EditorsAfterCommit = appkit::Document::EditorsAfterCommit;
+    void commitEditing(EditorsAfterCommit editors = EditorsAfterCommit::ended);
 
 protected:
     bool event(QEvent* event) override;
