@@ -65,7 +65,7 @@ QVariant valueOf(model::Screenshot& screenshot, const Field& field)
 {
     const model::Entity* object =
         field.ofCaption ? static_cast<model::Entity*>(captionOf(screenshot)) : &screenshot;
-    const QVariant value = object->valueForKey(field.keyPath);
+    QVariant value = object->valueForKey(field.keyPath);
     if (value.metaType() == QMetaType::fromType<graphics::Font>())
         return value.value<graphics::Font>().pointSize();
     return value;
