@@ -389,6 +389,7 @@ TEST_F(EditActionsTest, ACaptionAsTheStoreHoldsItIsDuplicatedCopiedCutAndPastedA
         {"a carriage return and line feed", "One\r\nTwo", {}},
         {"an escape", "Esc\x1b[0m", {}},
         {"a NUL", QString("Cut") + QChar(0) + "here", {}},
+        {"a leading U+FEFF", QChar(0xFEFF) + QString("Hello"), QString(QChar(0xFEFF))},
         {"other control characters", QString("\x01\x02\x0b\x0c\x7f"), {}},
         {"more than an editor takes", QString(model::TextRect::maximumTextLength + 1000, u'x'), {}},
         {"the longest a store opens, of pairs",
