@@ -41,10 +41,10 @@ DrawableMappingPasteable::checkAdditionalPasteboardData(const QVariantMap& check
 {
     const auto drawable = extras.constFind(drawableKey);
     const QString type = checkedAttributes.value(drawableTypeKey).toString();
-    if (drawable == extras.constEnd() || !drawableTypes().contains(type))
+    // Without a drawable to take, the mapping is left out of the paste.
+    if (drawable == extras.constEnd() || drawable->typeId() != QMetaType::QVariantMap ||
+        !drawableTypes().contains(type))
         return {};
-    if (drawable->typeId() != QMetaType::QVariantMap)
-        return {std::nullopt, QStringLiteral("The drawable of a mapping is not valid.")};
     auto checked = check.dictionary(type, drawable->toMap());
     if (!checked)
         return {std::nullopt, checked.error()};

@@ -56,9 +56,9 @@ CopyPasteable::CheckedExtras ImageLoadablePasteable::checkAdditionalPasteboardDa
                                                                                    PasteCheck& check) const
 {
     QVariantMap checked;
-    if (const auto asset = extras.constFind(assetKey); asset != extras.constEnd()) {
-        if (asset->typeId() != QMetaType::QVariantMap)
-            return {std::nullopt, QStringLiteral("The asset of a picture is not valid.")};
+    // An asset of another kind is none: the picture is pasted as a copy without its asset would be.
+    if (const auto asset = extras.constFind(assetKey);
+        asset != extras.constEnd() && asset->typeId() == QMetaType::QVariantMap) {
         auto checkedAsset = check.dictionary(model::entityName<model::Asset>(), asset->toMap());
         if (!checkedAsset)
             return {std::nullopt, checkedAsset.error()};

@@ -104,9 +104,9 @@ foundation::Expected<QVariantMap, QString> PasteCheck::dictionary(const QString&
         checked.insert(relationship.name, kept);
     }
 
-    if (const auto found = dictionary.constFind(pasteboardExtrasKey); found != dictionary.constEnd()) {
-        if (!isMap(*found))
-            return Unexpected(QStringLiteral("The extra data of a %1 is not valid.").arg(entityName));
+    // Extra data of another kind holds nothing to take, as a relationship's value of another kind.
+    if (const auto found = dictionary.constFind(pasteboardExtrasKey);
+        found != dictionary.constEnd() && isMap(*found)) {
         const CopyPasteable::CheckedExtras extras =
             pasteable->checkAdditionalPasteboardData(checked, found->toMap(), *this);
         if (extras.problem)

@@ -227,15 +227,15 @@ TEST(PasteboardSerializationTest, ValuesOfTheWrongKindRefuseTheWholeScreenshotAn
     EXPECT_FALSE(with("backgroundType", 1.5).isEmpty());
     EXPECT_FALSE(with("size", QVariant::fromValue(graphics::Size{10, 10})).isEmpty());
     EXPECT_FALSE(with("gradientStartColor", "red").isEmpty());
-    EXPECT_FALSE(with("__extras__", QVariantList()).isEmpty());
     // As a store may hold them: an integer that names no case, geometry the document would not write.
     EXPECT_EQ(with("backgroundType", 2), QString());
     EXPECT_EQ(with("backgroundType", -1), QString());
     EXPECT_EQ(with("size", "10,nan"), QString());
     EXPECT_EQ(with("size", "-1,5"), QString());
-    // An integer stands for a real; keys the entity lacks are ignored.
+    // An integer stands for a real; keys the entity lacks, and extra data of another kind, are ignored.
     EXPECT_EQ(with("order", 3), QString());
     EXPECT_EQ(with("favourite", true), QString());
+    EXPECT_EQ(with("__extras__", QVariantList()), QString());
 
     // Deeper down: a caption's alignment.
     const auto deep = [&](const QVariant& alignment) {
@@ -265,6 +265,71 @@ TEST(PasteboardSerializationTest, AValueOfAnotherKindUnderARelationshipsNameIsSk
         model::Screenshot& pasted = paste(*checked, document.context());
         EXPECT_EQ(pasted.name(), "Kept");
         EXPECT_TRUE(pasted.drawableMappings().isEmpty());
+    }
+}
+
+// Extra data of another kind is taken as none: a mapping without its drawable is left out, a picture
+// without its asset is pasted without one, and the rest of the screenshot is filled.
+TEST(PasteboardSerializationTest, ExtraDataOfAnotherKindIsSkippedAndTheRestFilled)
+{
+    TestDocument source;
+    const QVariantMap good = pasteboardDictionary(source.addFilledScreenshot("Home", 0));
+    const auto extrasWith = [](const QVariantMap& owner, const QString& key, const QVariant& value) {
+        QVariantMap extras = owner.value("__extras__").toMap();
+        extras.insert(key, value);
+        return extras;
+    };
+    // Changes the image's mapping, or both pictures (which share an asset), to hold value somewhere.
+    struct Case
+    {
+        const char* where;
+        std::function<void(QVariantMap& mapping, const QVariant& value)> change;
+        qsizetype mappings;
+        int assets;
+    };
+    const Case cases[] = {
+        {"the extras of a mapping",
+         [](QVariantMap& mapping, const QVariant& value) { mapping.insert("__extras__", value); }, 2, 1},
+        {"the drawable of a mapping",
+         [&](QVariantMap& mapping, const QVariant& value) {
+             mapping.insert("__extras__", extrasWith(mapping, "drawable", value));
+         },
+         2, 1},
+        {"the extras of a picture",
+         [&](QVariantMap& mapping, const QVariant& value) {
+             QVariantMap drawable = mapping.value("__extras__").toMap().value("drawable").toMap();
+             drawable.insert("__extras__", value);
+             mapping.insert("__extras__", extrasWith(mapping, "drawable", drawable));
+         },
+         3, 0},
+        {"the asset of a picture",
+         [&](QVariantMap& mapping, const QVariant& value) {
+             QVariantMap drawable = mapping.value("__extras__").toMap().value("drawable").toMap();
+             drawable.insert("__extras__", extrasWith(drawable, "asset", value));
+             mapping.insert("__extras__", extrasWith(mapping, "drawable", drawable));
+         },
+         3, 0},
+    };
+    for (const Case& test : cases) {
+        for (const QVariant& value :
+             {QVariant("none"), QVariant(12), QVariant(QVariantList{QVariantMap{}})}) {
+            SCOPED_TRACE(std::string(test.where) + ", " + value.typeName());
+            QVariantList mappings = good.value("drawableMappings").toList();
+            for (qsizetype index = 1; index < (test.mappings == 2 ? 2 : 3); ++index) {
+                QVariantMap mapping = mappings[index].toMap();
+                test.change(mapping, value);
+                mappings[index] = mapping;
+            }
+            QVariantMap dictionary = good;
+            dictionary.insert("drawableMappings", mappings);
+            const auto checked = checkedPasteboardDictionary("Screenshot", dictionary);
+            ASSERT_TRUE(checked.hasValue()) << checked.error().toStdString();
+            TestDocument target;
+            model::Screenshot& pasted = paste(*checked, target.context());
+            EXPECT_EQ(pasted.name(), "Home");
+            EXPECT_EQ(pasted.drawableMappings().size(), test.mappings);
+            EXPECT_EQ(target.count<model::Asset>(), test.assets);
+        }
     }
 }
 
