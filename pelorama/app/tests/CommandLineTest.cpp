@@ -490,6 +490,30 @@ TEST_F(CommandLineTest, ADirectoryInsideAnyDocumentIsRefused)
     EXPECT_EQ(contentsOf(m_package), m_packageContents);
 }
 
+// The package reached through a bind mount, in a mount namespace of the program's own, is the document
+// itself: a directory there is refused, and nothing is written into the package.
+TEST_F(CommandLineTest, TheDocumentReachedThroughABindMountIsNoDirectoryToExportInto)
+{
+    const QTemporaryDir mountPoint;
+    const QString bind = QStringLiteral("mount --bind \"$1\" \"$2\"");
+    if (QProcess::execute("unshare", {"-m", "sh", "-c", bind, "sh", m_package, mountPoint.path()}) != 0)
+        GTEST_SKIP() << "This machine lets no process make a mount namespace with a bind mount in it.";
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+        environment.remove(QString::fromLatin1(name));
+    program.setProcessEnvironment(environment);
+    program.start("unshare", {"-m", "sh", "-c", bind + " && exec \"$3\" --export \"$2\" \"$1\"", "sh",
+                              m_package, mountPoint.path(), PELORAMA_EXECUTABLE});
+    ASSERT_TRUE(program.waitForFinished(90'000));
+    EXPECT_EQ(program.exitCode(), 1);
+    const QString said = QString::fromUtf8(program.readAllStandardError());
+    EXPECT_TRUE(said.contains(m_package + ": The directory “" + mountPoint.path() +
+                              "” lies inside this document, which is only read."))
+        << said.toStdString();
+    EXPECT_EQ(contentsOf(m_package), m_packageContents);
+}
+
 // A document the same name is given twice for makes every file twice: it is named once.
 TEST_F(CommandLineTest, ADocumentGivenTwiceIsNamedOnceAmongTheDuplicates)
 {
