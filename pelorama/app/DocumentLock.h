@@ -17,8 +17,8 @@ namespace pelorama::app {
 // written into the package or anywhere else, and the system lets go of the lock when the process ends,
 // however it ends, so nothing is ever left behind to be cleared. Locks are descriptions of open files: a
 // second descriptor of the folder conflicts with the first also within one process, so each document holds
-// its own. They are the kernel's, shared by the processes of one machine (also on a network volume, whose
-// folders the kernel locks by itself), not with other machines.
+// its own. They are the kernel's: shared by the processes of one machine, also for a package on a
+// read-only or network volume (a folder there is locked on this machine alone), not with other machines.
 //
 // Nothing but a lock that another holder keeps makes "It is open in another Pelorama window."; any other
 // failure (too many open files, no memory for locks) refuses too, naming the cause, and is never taken for

@@ -42,7 +42,8 @@ QList<ExportRefusal> insidePackages(const QString& directory, const QStringList&
         QList<ExportRefusal> inside;
         for (const auto& [path, package] : packages) {
             if (identity == package)
-                inside.append({Reason::insideDocument, {path}, directory, QFileInfo(path).canonicalFilePath()});
+                inside.append(
+                    {Reason::insideDocument, {path}, directory, QFileInfo(path).canonicalFilePath()});
         }
         if (!inside.isEmpty())
             return inside;
