@@ -596,13 +596,13 @@ TEST_F(CommandLineTest, OnlyALiveProcessKeepsADocumentShutWhateverItsRuntimeFold
     }
 }
 
-// The same package reached through a bind mount, in a mount namespace this process does not see, is the
-// same document.
-TEST_F(CommandLineTest, ADocumentOpenThroughABindMountIsShutToOthers)
+// The same package reached through a bind mount, read-only as on a medium that takes no writes, in a mount
+// namespace this process does not see, is the same document.
+TEST_F(CommandLineTest, ADocumentOpenThroughAReadOnlyBindMountIsShutToOthers)
 {
     const QTemporaryDir mountPoint;
     const QString folder = QFileInfo(m_package).absolutePath();
-    const QString bind = QStringLiteral("mount --bind \"$1\" \"$2\"");
+    const QString bind = QStringLiteral("mount --bind \"$1\" \"$2\" && mount -o remount,bind,ro \"$2\"");
     if (QProcess::execute("unshare", {"-m", "sh", "-c", bind, "sh", folder, mountPoint.path()}) != 0)
         GTEST_SKIP() << "This machine lets no process make a mount namespace with a bind mount in it.";
     expectShutWhileTheHolderLives(m_package, "unshare",

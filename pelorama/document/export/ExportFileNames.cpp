@@ -18,6 +18,9 @@ QString fileName(const QString& screenshotName)
 
 QString writtenName(const QString& fileName)
 {
+    // Valid text reaches the file system as it is.
+    if (QStringView(fileName).isValidUtf16())
+        return fileName;
     return QFile::decodeName(QFile::encodeName(fileName));
 }
 
