@@ -6,7 +6,9 @@
 //
 // - newDocument: no document named, so a new one, as a plain launch opens;
 // - document30: a package of 30 template screenshots, each with an app capture in its device, opened from
-//   disk.
+//   disk;
+// - documentLock: the lock that keeps that package to one process, taken and let go of again, as opening
+//   and closing its window do.
 //
 // From main, a case takes applicationMs more than its time. The goal: the first frame within 2.5 times of
 // what the least Qt Widgets window takes (tools/launchtime/minimalwindow; tools/launchtime/compare-launch
@@ -19,6 +21,7 @@
 #include "DocumentWindowScene.h"
 #include "TemplateScene.h"
 #include "app/AppDelegate.h"
+#include "app/DocumentLock.h"
 #include "app/FirstFrame.h"
 #include "appkit/widgets/DocumentWindows.h"
 #include "model/devices/DeviceFamily.h"
@@ -102,6 +105,17 @@ void launch(benchmark::State& state, model::RenderResources& resources, const QS
     state.counters["applicationMs"] = applicationMs;
 }
 
+void lockDocument(benchmark::State& state)
+{
+    const QString& path = packagePath();
+    for (auto _ : state) {
+        auto lock = app::DocumentLock::acquire(path);
+        if (!lock)
+            state.SkipWithError(qPrintable(lock.error()));
+        benchmark::DoNotOptimize(lock);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -134,6 +148,7 @@ int main(int argc, char** argv)
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime()
         ->Repetitions(5);
+    benchmark::RegisterBenchmark("documentLock", &lockDocument);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

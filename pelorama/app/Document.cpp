@@ -45,10 +45,13 @@ Document::~Document()
     setUserInterface(nullptr);
 }
 
-foundation::Expected<std::unique_ptr<DocumentLock>, QString> Document::lockFor(const QString& path) const
+foundation::Expected<std::unique_ptr<DocumentLock>, QString> Document::lockFor(const QString& path)
 {
-    if (m_lock && m_lock->packagePath() == DocumentLock::resolvedPath(path))
+    if (m_lock && m_lock->locks(path))
         return std::unique_ptr<DocumentLock>();
+    // The package a save built (kept under another name when it could not take its place).
+    if (m_stagedLock && m_stagedLock->locks(path))
+        return std::move(m_stagedLock);
     return DocumentLock::acquire(path);
 }
 
@@ -89,19 +92,30 @@ appkit::DocumentResult<> Document::read(const QString& path, const QString& type
 appkit::DocumentResult<> Document::write(const QString& path, const QString& typeName,
                                          appkit::SaveOperation operation, const QString& previousPath)
 {
-    std::unique_ptr<DocumentLock> newLock;
+    // A package that Save As replaces is kept from others until it is gone.
+    std::unique_ptr<DocumentLock> replaced;
     if (operation == appkit::SaveOperation::saveAs) {
         auto locked = lockFor(path);
         if (!locked)
             return appkit::documentFailure(locked.error());
-        newLock = std::move(*locked);
+        replaced = std::move(*locked);
     }
     appkit::DocumentResult<> result =
         document::DocumentPackage::write(path, typeName, operation, previousPath);
-    // Written, the package is this document's; until then it keeps the lock of where it lived.
-    if (result && newLock)
-        m_lock = std::move(newLock);
+    // Written anew, the package is this document's; until then it keeps the lock of where it lived.
+    if (result && m_stagedLock)
+        m_lock = std::move(m_stagedLock);
+    m_stagedLock.reset();
     return result;
+}
+
+appkit::DocumentResult<> Document::newPackageStaged(const QString& stagedPath)
+{
+    auto locked = DocumentLock::acquire(stagedPath);
+    if (!locked)
+        return appkit::documentFailure(locked.error());
+    m_stagedLock = std::move(*locked);
+    return {};
 }
 
 appkit::DocumentResult<> Document::revert(const QString& path, const QString& typeName)

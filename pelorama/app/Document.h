@@ -74,12 +74,15 @@ protected:
     // The package's lock is taken before it is written.
     appkit::DocumentResult<> write(const QString& path, const QString& typeName,
                                    appkit::SaveOperation operation, const QString& previousPath) override;
+    // The package a save builds anew is locked before anything is written into it, so that it is this
+    // document's from the moment it takes its place.
+    appkit::DocumentResult<> newPackageStaged(const QString& stagedPath) override;
     void commitEditing(EditorsAfterCommit editors) override;
 
 private:
-    // The lock of the package at path: none when this document holds it already, why not when another
-    // process holds it.
-    foundation::Expected<std::unique_ptr<DocumentLock>, QString> lockFor(const QString& path) const;
+    // The lock of the package at path: none when this document holds it already or no folder is there,
+    // why not when another process holds it or it cannot be had.
+    foundation::Expected<std::unique_ptr<DocumentLock>, QString> lockFor(const QString& path);
     // Locks the package at path unless this document holds its lock already; why not when another
     // process holds it.
     appkit::DocumentResult<> lock(const QString& path);
@@ -87,6 +90,8 @@ private:
     model::RenderResources& m_renderResources;
     // Held while the document lives in a package, so that no other Pelorama process opens it.
     std::unique_ptr<DocumentLock> m_lock;
+    // The lock of the package a save is building, until the save ends.
+    std::unique_ptr<DocumentLock> m_stagedLock;
     // The selection outlives the arrangement, which keeps it on screenshots that exist.
     std::unique_ptr<model::DocumentSelection> m_selection;
     std::unique_ptr<document::ScreenshotArrangement> m_arrangement;

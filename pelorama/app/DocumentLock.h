@@ -4,50 +4,53 @@
 
 #include <QString>
 #include <memory>
+#include <sys/types.h>
 
 namespace pelorama::app {
 
 // Keeps a document that one Pelorama process has open in its windows from being opened by another: each
 // would autosave its own changes into the same store, and show what it loaded while the other changed it.
 //
-// The lock is a file in the user's runtime folder named by a digest of the package's resolved path, so
-// that opening writes nothing into the package and every way of naming the package (through a linked
-// folder, say) meets the same lock. A process holds it by an exclusive advisory lock on the open file
-// (flock), which the system lets go of when the process ends however it ends; the file names the
-// holder's process for whoever looks. A lock file that no process holds, or whatever else lies in its
-// place, is taken over with a warning: a process that died leaves one behind, and a process in another
-// PID namespace may even have left its own PID in it. Only a lock that another live process holds keeps
-// the document shut. Nothing in the lock's place is opened in a way that could block (a named pipe, a
-// device). Held until destroyed.
+// The lock is an exclusive advisory lock (flock) on the package folder itself, held through a descriptor
+// of the folder. It belongs to the folder's inode, so every way of reaching the package meets it: a
+// linked folder, a bind mount, a container's volume, processes with different runtime folders. Nothing is
+// written into the package or anywhere else, and the system lets go of the lock when the process ends,
+// however it ends, so nothing is ever left behind to be cleared. Locks are descriptions of open files: a
+// second descriptor of the folder conflicts with the first also within one process, so each document holds
+// its own. They are the kernel's: shared by the processes of one machine, also for a package on a
+// read-only or network volume (a folder there is locked on this machine alone), not with other machines.
+//
+// Nothing but a lock that another holder keeps makes "It is open in another Pelorama window."; any other
+// failure (too many open files, no memory for locks) refuses too, naming the cause, and is never taken for
+// a free document. Held until destroyed.
 class DocumentLock
 {
+    // Only acquire makes locks.
+    struct Key
+    {
+        explicit Key() = default;
+    };
+
 public:
-    // A lock held through descriptor, the open lock file at lockPath (-1 for none: the document is open
-    // unlocked); acquire makes them.
-    DocumentLock(QString packagePath, QString lockPath, int descriptor);
+    // Holds the lock taken through descriptor, the open folder, and closes it in the end.
+    DocumentLock(Key, int descriptor);
     DocumentLock(const DocumentLock&) = delete;
     DocumentLock& operator=(const DocumentLock&) = delete;
-    // Removes the lock file, then lets go of the lock.
     ~DocumentLock();
 
-    // The lock of the package at path, or why it may not be opened: "It is open in another Pelorama
-    // window." Where no lock can be made at all (there is no runtime folder, or it refuses the file), the
-    // document is opened unlocked after a warning: refusing every document would be worse.
+    // The lock of the package folder at packagePath (links followed), or why it may not be had: "It is
+    // open in another Pelorama window.", or the cause ("It could not be locked against other Pelorama
+    // windows. (Too many open files)"). None when no folder is there to lock (nothing, or a file): opening
+    // such a package fails by itself, and a place nothing holds yet is free to be written.
     static foundation::Expected<std::unique_ptr<DocumentLock>, QString> acquire(const QString& packagePath);
 
-    // The package's resolved path.
-    const QString& packagePath() const { return m_packagePath; }
-    // Whether this process holds the lock (false for a document open unlocked).
-    bool isHeld() const { return m_descriptor >= 0; }
-    // The path a lock is keyed by: the package's path with every link resolved.
-    static QString resolvedPath(const QString& packagePath);
-    // Where the lock of the package at path lies; empty without a runtime folder.
-    static QString lockFilePath(const QString& packagePath);
+    // Whether this is the lock of the folder at packagePath, however it is named.
+    bool locks(const QString& packagePath) const;
 
 private:
-    QString m_packagePath;
-    QString m_lockPath;
-    int m_descriptor = -1;
+    int m_descriptor;
+    dev_t m_device = 0;
+    ino_t m_inode = 0;
 };
 
 } // namespace pelorama::app

@@ -83,6 +83,11 @@ appkit::DocumentResult<> PackageDocument::writeAdditionalContent(const PackageCo
     return content.writeInto(packagePath);
 }
 
+appkit::DocumentResult<> PackageDocument::newPackageStaged(const QString&)
+{
+    return {};
+}
+
 appkit::DocumentResult<> PackageDocument::read(const QString& givenPath, const QString& typeName)
 {
     const QString path = resolvedPath(givenPath);
@@ -139,6 +144,8 @@ appkit::DocumentResult<> PackageDocument::saveToNewPackage(const QString& path, 
     if (!QDir(staged->path()).mkdir(storeContentFolder))
         return appkit::documentFailure("The folder “" + staged->path() + "/" + storeContentFolder +
                                        "” could not be made.");
+    if (appkit::DocumentResult<> ready = newPackageStaged(staged->path()); !ready)
+        return ready;
 
     store::PersistentStoreCoordinator& coordinator = persistentStoreCoordinator();
     const QString previousStorePath = previousPath.isEmpty() ? QString() : persistentStorePath(previousPath);

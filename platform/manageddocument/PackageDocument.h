@@ -43,6 +43,13 @@ protected:
                                                             const QString& packagePath,
                                                             const QString& previousContentsPath);
 
+    // Save As (and a save whose package must be made anew) builds the new package in the folder at
+    // stagedPath, which then takes the package's place by a rename: the same folder, under the package's
+    // name. Called once that folder is made, before anything is written into it, so that what a
+    // subclass ties to the folder (a lock) holds the package from the moment it appears. A failure stops the
+    // save with the document as it was. The default does nothing.
+    virtual appkit::DocumentResult<> newPackageStaged(const QString& stagedPath);
+
     appkit::DocumentResult<> read(const QString& path, const QString& typeName) override;
     appkit::DocumentResult<> write(const QString& path, const QString& typeName,
                                    appkit::SaveOperation operation, const QString& previousPath) override;

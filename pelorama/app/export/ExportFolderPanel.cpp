@@ -11,7 +11,7 @@ appkit::OpenPanel* makeExportFolderPanel(const QString& title)
 {
     auto* panel = new appkit::OpenPanel;
     panel->setWindowTitle(title);
-    panel->setPrompt(QStringLiteral("Export Here"));
+    panel->setPrompt(QStringLiteral("Export"));
     panel->setCanChooseFiles(false);
     panel->setCanChooseDirectories(true);
     panel->setAllowsMultipleSelection(false);

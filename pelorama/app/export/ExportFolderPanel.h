@@ -13,7 +13,7 @@ namespace pelorama::app {
 inline constexpr const char* picturesFolderKind = "Pictures";
 inline constexpr const char* translationsFolderKind = "Translations";
 
-// The panel that asks for the folder an export writes into, titled title, with "Export Here" on its
+// The panel that asks for the folder an export writes into, titled title, with "Export" on its
 // button; the user may make a new folder in it. The panel deletes itself once
 // appkit::OpenPanel::beginSheetModal has called its completion.
 appkit::OpenPanel* makeExportFolderPanel(const QString& title);

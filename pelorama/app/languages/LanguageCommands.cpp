@@ -184,8 +184,9 @@ void LanguageCommands::exportForTranslation()
         if (!context || response != appkit::OpenPanel::Response::ok || !url.isLocalFile())
             return;
         rememberFolderOf(translationsFolderKind, url.toLocalFile());
-        const document::TranslationFiles::ExportReport report = document::TranslationFiles::exportCatalogs(
-            *context, url.toLocalFile(), document->displayName(), QDateTime::currentDateTime());
+        const document::TranslationFiles::ExportReport report =
+            document::TranslationFiles::exportCatalogs(*context, url.toLocalFile(), document->displayName(),
+                                                       QDateTime::currentDateTime(), document->filePath());
         if (const std::optional<document::ActionAlert> alert =
                 document::TranslationFiles::exportAlert(report))
             runActionAlert(*alert, window);

@@ -254,7 +254,7 @@ TEST(AppDelegateTest, DocumentsThatCannotBeOpenedLeaveNoWindowBehind)
     }
     // Another process has it open.
     const auto held = app::DocumentLock::acquire(locked);
-    ASSERT_TRUE(held.hasValue() && (*held)->isHeld());
+    ASSERT_TRUE(held.hasValue() && *held);
     const QString openElsewhere =
         "The document “Locked.pelorama” could not be opened. It is open in another Pelorama window.";
     const QString missing = folder.filePath("Missing.pelorama");

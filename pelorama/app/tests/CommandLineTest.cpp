@@ -29,6 +29,8 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 using namespace pelorama;
 
@@ -488,6 +490,30 @@ TEST_F(CommandLineTest, ADirectoryInsideAnyDocumentIsRefused)
     EXPECT_EQ(contentsOf(m_package), m_packageContents);
 }
 
+// The package reached through a bind mount, in a mount namespace of the program's own, is the document
+// itself: a directory there is refused, and nothing is written into the package.
+TEST_F(CommandLineTest, TheDocumentReachedThroughABindMountIsNoDirectoryToExportInto)
+{
+    const QTemporaryDir mountPoint;
+    const QString bind = QStringLiteral("mount --bind \"$1\" \"$2\"");
+    if (QProcess::execute("unshare", {"-m", "sh", "-c", bind, "sh", m_package, mountPoint.path()}) != 0)
+        GTEST_SKIP() << "This machine lets no process make a mount namespace with a bind mount in it.";
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+        environment.remove(QString::fromLatin1(name));
+    program.setProcessEnvironment(environment);
+    program.start("unshare", {"-m", "sh", "-c", bind + " && exec \"$3\" --export \"$2\" \"$1\"", "sh",
+                              m_package, mountPoint.path(), PELORAMA_EXECUTABLE});
+    ASSERT_TRUE(program.waitForFinished(90'000));
+    EXPECT_EQ(program.exitCode(), 1);
+    const QString said = QString::fromUtf8(program.readAllStandardError());
+    EXPECT_TRUE(said.contains(m_package + ": The directory “" + mountPoint.path() +
+                              "” lies inside this document, which is only read."))
+        << said.toStdString();
+    EXPECT_EQ(contentsOf(m_package), m_packageContents);
+}
+
 // A document the same name is given twice for makes every file twice: it is named once.
 TEST_F(CommandLineTest, ADocumentGivenTwiceIsNamedOnceAmongTheDuplicates)
 {
@@ -514,41 +540,73 @@ TEST_F(CommandLineTest, ADocumentOpenInAWindowIsExported)
     EXPECT_EQ(filesIn(out.path()), (QStringList{"Detail.png", "Home.png", "Settings-Night.png"}));
 }
 
-// A Pelorama process that has the document open in its window keeps it shut to others while it lives;
-// killed, it leaves its lock file behind, which the next opener takes over.
-TEST_F(CommandLineTest, OnlyALiveProcessKeepsADocumentShut)
+// Whether the process holds a lock on the folder at path, as the kernel lists its locks.
+bool holdsFolderLock(qint64 process, const QString& path)
 {
-    const QTemporaryDir runtime;
-    const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    struct stat folder = {};
+    if (stat(QFile::encodeName(path).constData(), &folder) != 0)
+        return false;
+    // "1: FLOCK  ADVISORY  WRITE 4711 fd:00:1234 0 EOF": the holder, then device and inode.
+    const QString entry = QStringLiteral(" %1 %2:%3:%4 ")
+                              .arg(process)
+                              .arg(major(folder.st_dev), 2, 16, QLatin1Char('0'))
+                              .arg(minor(folder.st_dev), 2, 16, QLatin1Char('0'))
+                              .arg(folder.st_ino);
+    return QString::fromLatin1(bytesOf(QStringLiteral("/proc/locks"))).contains(entry);
+}
+
+// Starts program with arguments, without a display, with the runtime folder runtime (none when none), to
+// hold the document at path open; expects it to keep the document shut to others while it lives, and
+// nothing to be held once it is killed.
+void expectShutWhileTheHolderLives(const QString& path, const QString& program, const QStringList& arguments,
+                                   const std::optional<QString>& runtime)
+{
     QProcess holder;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR"})
         environment.remove(QString::fromLatin1(name));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (runtime)
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), *runtime);
     holder.setProcessEnvironment(environment);
-    holder.start(QStringLiteral(PELORAMA_EXECUTABLE), {m_package});
+    holder.start(program, arguments);
     ASSERT_TRUE(holder.waitForStarted());
-    const QString lockPath = app::DocumentLock::lockFilePath(m_package);
-    const QByteArray process = QByteArray::number(holder.processId());
-    // Held once the lock file names the holder.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return bytesOf(lockPath).startsWith(process + '\n'); }, 60'000));
-    const auto refused = app::DocumentLock::acquire(m_package);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return holdsFolderLock(holder.processId(), path); }, 60'000))
+        << holder.readAllStandardError().toStdString();
+    const auto refused = app::DocumentLock::acquire(path);
     ASSERT_FALSE(refused.hasValue());
     EXPECT_EQ(refused.error(), "It is open in another Pelorama window.");
 
     holder.kill();
     EXPECT_TRUE(holder.waitForFinished(60'000));
-    testing::internal::CaptureStdout();
-    const auto taken = app::DocumentLock::acquire(m_package);
-    const std::string printed = testing::internal::GetCapturedStdout();
-    ASSERT_TRUE(taken.hasValue());
-    EXPECT_TRUE((*taken)->isHeld());
-    EXPECT_NE(printed.find("was left by process " + process.toStdString() + ", which holds it no more"),
-              std::string::npos)
-        << printed;
-    if (savedRuntime.isEmpty())
-        qunsetenv("XDG_RUNTIME_DIR");
-    else
-        qputenv("XDG_RUNTIME_DIR", savedRuntime);
+    const auto taken = app::DocumentLock::acquire(path);
+    ASSERT_TRUE(taken.hasValue()) << taken.error().toStdString();
+    EXPECT_NE(*taken, nullptr);
+}
+
+// A Pelorama process that has the document open in its window keeps it shut to others while it lives,
+// whatever its runtime folder (Qt makes one of its own where none is set); killed, it holds nothing.
+TEST_F(CommandLineTest, OnlyALiveProcessKeepsADocumentShutWhateverItsRuntimeFolder)
+{
+    const QTemporaryDir otherRuntime;
+    for (const std::optional<QString>& runtime :
+         {std::optional<QString>(otherRuntime.path()), std::optional<QString>()}) {
+        SCOPED_TRACE(runtime.value_or("no runtime folder").toStdString());
+        expectShutWhileTheHolderLives(m_package, PELORAMA_EXECUTABLE, {m_package}, runtime);
+    }
+}
+
+// The same package reached through a bind mount, read-only as on a medium that takes no writes, in a mount
+// namespace this process does not see, is the same document.
+TEST_F(CommandLineTest, ADocumentOpenThroughAReadOnlyBindMountIsShutToOthers)
+{
+    const QTemporaryDir mountPoint;
+    const QString folder = QFileInfo(m_package).absolutePath();
+    const QString bind = QStringLiteral("mount --bind \"$1\" \"$2\" && mount -o remount,bind,ro \"$2\"");
+    if (QProcess::execute("unshare", {"-m", "sh", "-c", bind, "sh", folder, mountPoint.path()}) != 0)
+        GTEST_SKIP() << "This machine lets no process make a mount namespace with a bind mount in it.";
+    expectShutWhileTheHolderLives(m_package, "unshare",
+                                  {"-m", "sh", "-c", bind + " && exec \"$3\" \"$2/$4\"", "sh", folder,
+                                   mountPoint.path(), PELORAMA_EXECUTABLE, QFileInfo(m_package).fileName()},
+                                  mountPoint.path());
 }

@@ -286,7 +286,7 @@ TEST_F(DocumentCommandsTest, ExportAllWritesEveryScreenshotWhileTheProgressWindo
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->fileMode(), QFileDialog::Directory);
     EXPECT_EQ(panel->windowTitle(), "Export");
-    EXPECT_EQ(panel->labelText(QFileDialog::Accept), "Export Here");
+    EXPECT_EQ(panel->labelText(QFileDialog::Accept), "Export");
     AlertWatcher watcher;
     panel->selectFile(directory.path());
     static_cast<QDialog*>(panel)->done(QDialog::Accepted);
@@ -431,6 +431,39 @@ TEST_F(DocumentCommandsTest, ExportCurrentWritesTheSelectedScreenshotToTheNamedF
     const QString chosen = QDir(directory.path()).filePath("Chosen.png");
     EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(chosen); }, 20'000));
     EXPECT_EQ(QImage(chosen).size(), QSize(30, 20));
+}
+
+// Export Current and the captions for translation refuse a folder inside a document package as Export All
+// does: the files would become part of that document.
+TEST_F(DocumentCommandsTest, EveryExportRefusesAFolderInsideADocumentPackage)
+{
+    app::Document* document = newDocument();
+    ASSERT_NE(document, nullptr);
+    addPlain(*document, "Home");
+    select(*document, 0);
+    ASSERT_TRUE(model::LanguageEditing::addLanguage(*document->managedObjectContext(), "de-DE"));
+    document->documentWindow()->languageChoice()->refresh();
+    const QTemporaryDir folder;
+    const QString package = QDir(folder.path()).filePath("Doc.pelorama");
+    ASSERT_TRUE(document->saveAs(package).hasValue());
+    const QString inside = QDir(package).filePath("Pictures");
+    ASSERT_TRUE(QDir().mkpath(inside));
+    const QString why = "The directory “" + inside +
+                        "” lies inside the document “Doc.pelorama”. Please select a directory outside it.";
+    for (QAction* action : {actions(*document).exportCurrent(), actions(*document).exportForTranslation()}) {
+        SCOPED_TRACE(action->text().toStdString());
+        AlertWatcher watcher;
+        ASSERT_TRUE(trigger(action));
+        appkit::OpenPanel* panel = openPanel(*document);
+        ASSERT_NE(panel, nullptr);
+        panel->selectFile(action == actions(*document).exportCurrent() ? QDir(inside).filePath("Chosen")
+                                                                       : inside);
+        static_cast<QDialog*>(panel)->done(QDialog::Accepted);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !watcher.alerts.isEmpty(); }, 20'000));
+        EXPECT_EQ(watcher.alerts[0], qMakePair(QString("Export failed"), why));
+        EXPECT_TRUE(QDir(inside).isEmpty());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(DocumentCommandsTest, CaptionsGoToTranslatorsAsPoFilesAndComeBackAsOneStepOrNotAtAll)

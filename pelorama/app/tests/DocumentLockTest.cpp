@@ -1,110 +1,126 @@
-// The lock that keeps a document open in one Pelorama process from being opened by another: only a lock
-// that a live process holds refuses the document; whatever else lies in its place is taken over.
+// The lock that keeps a document open in one Pelorama process from being opened by another: held on the
+// package folder, whatever the path that reaches it, and never let go of for a failure that says nothing
+// about the package.
 #include "app/DocumentLock.h"
 
-#include <QCoreApplication>
+#include "foundation/Diagnostics.h"
+
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QTemporaryDir>
-#include <functional>
+#include <cerrno>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace pelorama;
 
 namespace {
 
-// The runtime folder, where the locks lie, is a temporary one for the test.
 class DocumentLockTest : public testing::Test
 {
 protected:
     void SetUp() override
     {
-        m_savedRuntime = qgetenv("XDG_RUNTIME_DIR");
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
-    }
-    void TearDown() override
-    {
-        if (m_savedRuntime.isEmpty())
-            qunsetenv("XDG_RUNTIME_DIR");
-        else
-            qputenv("XDG_RUNTIME_DIR", m_savedRuntime);
+        ASSERT_TRUE(QDir().mkpath(m_package));
+        ASSERT_TRUE(QDir().mkpath(m_documents.filePath("inner")));
     }
 
-    static bool write(const QString& path, const QByteArray& bytes)
-    {
-        QFile file(path);
-        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-    }
-
-    QTemporaryDir m_runtime;
     QTemporaryDir m_documents;
     const QString m_package = m_documents.filePath("Shared.pelorama");
-    QByteArray m_savedRuntime;
+    QStringList m_printed;
+    const foundation::DiagnosticsRedirection m_diagnostics{[this](const QString& line) {
+        m_printed.append(line);
+    }};
 };
 
-TEST_F(DocumentLockTest, WhatNoLiveProcessHoldsIsTakenOverAndNeverBlocks)
+TEST_F(DocumentLockTest, AHeldLockKeepsOutEveryPathToThePackageAndWritesNothing)
 {
-    const QByteArray ownProcess = QByteArray::number(QCoreApplication::applicationPid());
-    const struct
-    {
-        const char* shape;
-        std::function<bool(const QString&)> make;
-        bool held;
-        QString warning;
-    } cases[] = {
-        {"nothing", [](const QString&) { return true; }, true, ""},
-        {"an empty file", [](const QString& path) { return write(path, {}); }, true,
-         "cannot be read as a lock"},
-        {"random bytes",
-         [](const QString& path) { return write(path, QByteArray("\x93\x07zz\xff\n\x01", 7)); }, true,
-         "cannot be read as a lock"},
-        // A holder that crashed in a PID namespace leaves the PID its successor gets.
-        {"this process's own PID",
-         [&](const QString& path) { return write(path, ownProcess + "\nPelorama\nhost\n"); }, true,
-         "was left by process " + ownProcess + ", which holds it no more"},
-        {"an empty folder", [](const QString& path) { return QDir().mkdir(path); }, true, "is no file"},
-        {"a dangling link",
-         [](const QString& path) { return QFile::link("/nonexistent/pelorama.lock", path); }, true,
-         "is no file"},
-        {"a named pipe",
-         [](const QString& path) { return mkfifo(QFile::encodeName(path).constData(), 0600) == 0; }, true,
-         "is no file"},
-        // A live process that holds no lock is no holder: its PID may have been given again.
-        {"the PID of a live process", [](const QString& path) { return write(path, "1\n"); }, true,
-         "was left by process 1, which"},
-        // A folder with something in it is left alone: the document opens unlocked.
-        {"a folder with a file",
-         [](const QString& path) { return QDir().mkdir(path) && write(QDir(path).filePath("x"), "x"); },
-         false, "could not be made"},
-    };
-    const QString lockPath = app::DocumentLock::lockFilePath(m_package);
-    ASSERT_TRUE(lockPath.startsWith(m_runtime.path()));
-    for (const auto& expected : cases) {
-        SCOPED_TRACE(expected.shape);
-        ASSERT_TRUE(expected.make(lockPath));
-        testing::internal::CaptureStdout();
-        auto lock = app::DocumentLock::acquire(m_package);
-        const QString printed = QString::fromStdString(testing::internal::GetCapturedStdout());
+    const QString linkedPackage = m_documents.filePath("Linked.pelorama");
+    const QString linkedFolder = m_documents.filePath("linked");
+    ASSERT_TRUE(QFile::link(m_package, linkedPackage));
+    ASSERT_TRUE(QFile::link(m_documents.path(), linkedFolder));
+    const QStringList paths{m_package, linkedPackage, QDir(linkedFolder).filePath("Shared.pelorama"),
+                            m_documents.filePath("inner/../Shared.pelorama")};
+    for (const QString& holding : paths) {
+        SCOPED_TRACE(holding.toStdString());
+        auto lock = app::DocumentLock::acquire(holding);
         ASSERT_TRUE(lock.hasValue()) << lock.error().toStdString();
-        EXPECT_EQ((*lock)->isHeld(), expected.held);
-        if (expected.warning.isEmpty())
-            EXPECT_EQ(printed, "");
-        else
-            EXPECT_TRUE(printed.startsWith("Warning: ") && printed.contains(expected.warning))
-                << printed.toStdString();
-        if (!expected.held) {
-            QDir(lockPath).removeRecursively();
-            continue;
+        ASSERT_NE(*lock, nullptr);
+        for (const QString& other : paths) {
+            EXPECT_TRUE((*lock)->locks(other));
+            const auto refused = app::DocumentLock::acquire(other);
+            ASSERT_FALSE(refused.hasValue());
+            EXPECT_EQ(refused.error(), "It is open in another Pelorama window.");
         }
-        // Held, it keeps every other opener out, in this process too; let go of, it is gone.
-        const auto second = app::DocumentLock::acquire(m_package);
-        ASSERT_FALSE(second.hasValue());
-        EXPECT_EQ(second.error(), "It is open in another Pelorama window.");
+        EXPECT_FALSE((*lock)->locks(m_documents.filePath("inner")));
         lock->reset();
-        EXPECT_FALSE(QFileInfo::exists(lockPath) || QFileInfo(lockPath).isSymLink());
+        const auto again = app::DocumentLock::acquire(holding);
+        EXPECT_TRUE(again.hasValue() && *again);
     }
+    EXPECT_TRUE(QDir(m_package).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+    EXPECT_EQ(m_printed, QStringList());
+}
+
+TEST_F(DocumentLockTest, WhereNoFolderIsThereNothingIsLocked)
+{
+    QFile file(m_documents.filePath("Plain.pelorama"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    for (const QString& path : {m_documents.filePath("Missing.pelorama"), file.fileName(),
+                                m_documents.filePath("Plain.pelorama/Inside.pelorama")}) {
+        const auto lock = app::DocumentLock::acquire(path);
+        ASSERT_TRUE(lock.hasValue()) << lock.error().toStdString();
+        EXPECT_EQ(*lock, nullptr);
+    }
+}
+
+// A process that cannot open the folder for want of descriptors learns nothing about the lock: it is
+// refused with the cause, and the holder keeps the lock against everyone else. (A forked child, since
+// the shortage must be its own.)
+TEST_F(DocumentLockTest, AnOpenerShortOfDescriptorsIsRefusedAndTheLockStaysHeld)
+{
+    auto held = app::DocumentLock::acquire(m_package);
+    ASSERT_TRUE(held.hasValue() && *held);
+    int answer[2] = {-1, -1};
+    ASSERT_EQ(pipe(answer), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(answer[0]);
+        // No descriptor is free below the limit: the next open fails with EMFILE.
+        const int lowestFree = dup(answer[1]);
+        close(lowestFree);
+        const rlimit limit{rlim_t(lowestFree), rlim_t(lowestFree)};
+        if (setrlimit(RLIMIT_NOFILE, &limit) != 0)
+            _exit(2);
+        const auto lock = app::DocumentLock::acquire(m_package);
+        const QByteArray said = lock ? QByteArray("locked") : lock.error().toUtf8();
+        const bool written = write(answer[1], said.constData(), std::size_t(said.size())) == said.size();
+        _exit(written ? 0 : 3);
+    }
+    close(answer[1]);
+    QByteArray said;
+    char buffer[512];
+    for (ssize_t read = 0; (read = ::read(answer[0], buffer, sizeof buffer)) != 0;) {
+        if (read < 0 && errno == EINTR)
+            continue;
+        ASSERT_GT(read, 0);
+        said.append(buffer, read);
+    }
+    close(answer[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(QString::fromUtf8(said),
+              "It could not be locked against other Pelorama windows. (Too many open files)");
+
+    const auto third = app::DocumentLock::acquire(m_package);
+    ASSERT_FALSE(third.hasValue());
+    EXPECT_EQ(third.error(), "It is open in another Pelorama window.");
+    held->reset();
+    EXPECT_TRUE(app::DocumentLock::acquire(m_package).hasValue());
 }
 
 } // namespace

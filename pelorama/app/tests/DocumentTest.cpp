@@ -630,8 +630,9 @@ TEST_F(DocumentTest, ADocumentOpenInAnotherProcessIsNeitherOpenedNorWrittenOver)
     // However the package is named, it is the one lock.
     const QString linked = folder.filePath("linked");
     ASSERT_TRUE(QFile::link(folder.path(), linked));
-    EXPECT_EQ(app::DocumentLock::lockFilePath(QDir(linked).filePath("Shared.pelorama")),
-              app::DocumentLock::lockFilePath(path));
+    const auto throughLink = app::DocumentLock::acquire(QDir(linked).filePath("Shared.pelorama"));
+    ASSERT_FALSE(throughLink.hasValue());
+    EXPECT_EQ(throughLink.error(), "It is open in another Pelorama window.");
 
     app::Document untitled(resources);
     untitled.initializeNewDocument(app::Document::typeName());
@@ -641,10 +642,15 @@ TEST_F(DocumentTest, ADocumentOpenInAnotherProcessIsNeitherOpenedNorWrittenOver)
               "The document “Untitled” could not be saved. It is open in another Pelorama window.");
     EXPECT_TRUE(untitled.isUntitled());
     EXPECT_EQ(filesOf(path), saved);
-    // Saved elsewhere, it keeps others from opening it there.
+    // Saved elsewhere, it keeps others from opening it there; saved once more elsewhere, the lock goes along
+    // and the first place is free.
     const QString elsewhere = folder.filePath("Elsewhere.pelorama");
     ASSERT_TRUE(untitled.saveAs(elsewhere).hasValue());
     EXPECT_FALSE(app::Document(resources).readFromPath(elsewhere, app::Document::typeName()).hasValue());
+    const QString third = folder.filePath("Third.pelorama");
+    ASSERT_TRUE(untitled.saveAs(third).hasValue());
+    EXPECT_FALSE(app::Document(resources).readFromPath(third, app::Document::typeName()).hasValue());
+    EXPECT_TRUE(app::Document(resources).readFromPath(elsewhere, app::Document::typeName()).hasValue());
 
     (*opened)->closeWithoutAsking();
     EXPECT_TRUE(other.readFromPath(path, app::Document::typeName()).hasValue());

@@ -92,7 +92,8 @@ void DocumentCommands::exportAllScreenshots()
         const QString directory = url.isLocalFile() ? url.toLocalFile() : QString();
         if (!directory.isEmpty())
             rememberFolderOf(picturesFolderKind, directory);
-        document::ExportPlan plan = document::ExportPlan::ofDocument(*context, directory);
+        document::ExportPlan plan =
+            document::ExportPlan::ofDocument(*context, directory, document->filePath());
         // Whatever stops the export is said before the progress window comes up.
         if (!plan.refusals.isEmpty()) {
             runActionAlert(plan.refusals.front().alert(), window);
@@ -114,6 +115,7 @@ void DocumentCommands::exportCurrentScreenshot()
         return;
     // In the language shown when the command was given.
     const QString language = m_document.selection().language();
+    const QString documentPath = m_document.filePath();
     auto* panel = new appkit::OpenPanel;
     panel->setAcceptMode(QFileDialog::AcceptSave);
     panel->setFileMode(QFileDialog::AnyFile);
@@ -125,7 +127,7 @@ void DocumentCommands::exportCurrentScreenshot()
     // This screenshot is the one written, whatever the selection is when the panel ends.
     panel->beginSheetModal(&m_window, [window = QPointer<QWidget>(&m_window),
                                        screenshot = QPointer<model::Screenshot>(selected), language,
-                                       resources = &m_document.renderResources(),
+                                       documentPath, resources = &m_document.renderResources(),
                                        panel](appkit::OpenPanel::Response response) {
         panel->hide();
         const QUrl url = panel->url();
@@ -134,8 +136,8 @@ void DocumentCommands::exportCurrentScreenshot()
         rememberFolderOf(picturesFolderKind, url.toLocalFile());
         // The job takes its snapshot as it starts, so it may outlive the window; the application holds it.
         auto* job = new document::ExportJob(
-            document::ExportPlan::ofScreenshot(*screenshot, url.toLocalFile(), language), *resources,
-            model::renderPool(), QCoreApplication::instance());
+            document::ExportPlan::ofScreenshot(*screenshot, url.toLocalFile(), language, documentPath),
+            *resources, model::renderPool(), QCoreApplication::instance());
         connect(job, &document::ExportJob::finished, job, [job, window] {
             if (job->alert() && window)
                 runActionAlert(*job->alert(), window);

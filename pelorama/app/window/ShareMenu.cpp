@@ -66,9 +66,7 @@ ShareMenu::Opened ShareMenu::openInImageViewer(ShareFolder& folder, const model:
     const QByteArray png = item.data(QStringLiteral("image/png"));
     if (png.isEmpty())
         return {{}, QStringLiteral("Screenshot has no PNG representation")};
-    const QString path =
-        QDir(*folderPath)
-            .filePath(document::ExportFileNames::fileName(name).value_or(QStringLiteral("Screenshot.png")));
+    const QString path = QDir(*folderPath).filePath(document::ExportFileNames::fileName(name));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(png) != png.size() || !file.flush() || !file.commit())
         return {{}, QStringLiteral("The image could not be written. (") + file.errorString() + ')'};

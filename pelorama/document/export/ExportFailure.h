@@ -4,8 +4,7 @@
 
 namespace pelorama::document {
 
-// One screenshot an export could not write: the file it was to be (or the screenshot's name, when that
-// makes no file name) and why.
+// One screenshot an export could not write: the file it was to be and why.
 struct ExportFailure
 {
     QString fileName;

@@ -1,20 +1,27 @@
 #include "document/export/ExportFileNames.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QTemporaryFile>
 
 namespace pelorama::document::ExportFileNames {
 
-std::optional<QString> fileName(const QString& screenshotName)
+QString fileName(const QString& screenshotName)
 {
     QString stem = screenshotName;
     stem.replace(QLatin1Char('/'), QLatin1Char('-'));
     stem.replace(QChar(u'\0'), QLatin1Char('-'));
-    if (stem.isEmpty() || stem == QLatin1String(".") || stem == QLatin1String(".."))
-        return std::nullopt;
     return stem + QStringLiteral(".png");
+}
+
+QString writtenName(const QString& fileName)
+{
+    // Valid text reaches the file system as it is.
+    if (QStringView(fileName).isValidUtf16())
+        return fileName;
+    return QFile::decodeName(QFile::encodeName(fileName));
 }
 
 QStringList duplicates(const QStringList& fileNames, Qt::CaseSensitivity sensitivity)
@@ -31,7 +38,7 @@ QList<Duplicate> duplicateOccurrences(const QStringList& fileNames, Qt::CaseSens
     QHash<QString, std::pair<qsizetype, qsizetype>> seen;
     QList<Duplicate> duplicates;
     for (qsizetype at = 0; at < fileNames.size(); ++at) {
-        const QString& name = fileNames[at];
+        const QString name = writtenName(fileNames[at]);
         // Case folding is what case-insensitive file systems compare by.
         const QString key = sensitivity == Qt::CaseSensitive ? name : name.toCaseFolded();
         const auto found = seen.find(key);

@@ -3,22 +3,27 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <optional>
 
 // The files a directory export writes: one per screenshot, named after it.
 namespace pelorama::document::ExportFileNames {
 
 // The screenshot's name made a single file name in the chosen directory, with ".png" appended: "/"
-// (which would reach into other directories) and NUL (which ends a path) become "-". None for a name that
-// names no file of its own there: "", "." and "..".
-std::optional<QString> fileName(const QString& screenshotName);
+// (which would reach into other directories) and NUL (which ends a path) become "-"; nothing else is
+// changed. Every name makes one: "", "." and ".." make ".png", "..png" and "...png".
+QString fileName(const QString& screenshotName);
 
-// The file names that occur more than once, each once, in the order they first occur again. With
-// Qt::CaseInsensitive, names that differ only in letter case count as one.
+// The name as the file system gets it: the bytes QFile::encodeName makes of it, read back. Text that no
+// file name can hold (an unpaired surrogate, which a paste may carry) is written as U+FFFD, so names that
+// differ only there name one file.
+QString writtenName(const QString& fileName);
+
+// The file names that name one file more than once, as the file system gets them (writtenName), each once,
+// in the order they first occur again. With Qt::CaseInsensitive, names that differ only in letter case
+// count as one.
 QStringList duplicates(const QStringList& fileNames, Qt::CaseSensitivity sensitivity);
 
-// A file name that occurs more than once: as it first occurs again, and the index of every occurrence
-// in order.
+// A file that more than one name would write: its name as the file system gets it, as it first occurs
+// again, and the index of every occurrence in order.
 struct Duplicate
 {
     QString fileName;

@@ -42,8 +42,7 @@ void ExportJob::setByteBudget(qint64 bytes)
 
 bool ExportJob::isRendered(const Item& item)
 {
-    return item.planned.fileName && item.result.error.isEmpty() && item.planned.screenshot &&
-           !item.planned.screenshot->isDeleted();
+    return item.result.error.isEmpty() && item.planned.screenshot && !item.planned.screenshot->isDeleted();
 }
 
 void ExportJob::start()
@@ -84,9 +83,9 @@ void ExportJob::advance()
     const int languageCount = m_plan.filesPerScreenshot();
     const int workers = std::clamp(m_workerCount, 1, std::max(count / languageCount, 1));
     const int window = 2 * workers * languageCount;
-    // A screenshot whose name makes no file needs no render and is done at once; writing it may open
-    // the window for more, so both steps are repeated. Afterwards, while files are still to be written,
-    // the next one to write has been started and is under way: its end comes back here.
+    // A screenshot that is gone or has no folder to go into needs no render and is done at once; writing it
+    // may open the window for more, so both steps are repeated. Afterwards, while files are still to be
+    // written, the next one to write has been started and is under way: its end comes back here.
     for (;;) {
         writeReady();
         if (int(m_renders.currentCount()) >= workers || m_started >= count || m_started >= m_written + window)
@@ -118,7 +117,7 @@ void ExportJob::advance()
                 canvases.emplace_back(planned.screenshot->makeCanvas(), planned.language);
                 targets.push_back({index, *item.folder, planned.leafName});
             } else {
-                if (planned.fileName && item.result.error.isEmpty())
+                if (item.result.error.isEmpty())
                     item.result.error = QStringLiteral("The screenshot no longer exists.");
                 item.done = true;
             }
@@ -168,12 +167,10 @@ void ExportJob::writeReady()
         Item& item = m_items[std::size_t(m_written)];
         std::optional<ExportFailure> failure;
         const ExportPlan::Item& planned = item.planned;
-        if (!planned.fileName)
-            failure = ExportFailure{planned.name, QStringLiteral("The name makes no file name.")};
-        else if (!item.result.error.isEmpty())
-            failure = ExportFailure{*planned.fileName, item.result.error};
+        if (!item.result.error.isEmpty())
+            failure = ExportFailure{planned.fileName, item.result.error};
         else if (const auto error = item.result.file->putInPlace())
-            failure = ExportFailure{*planned.fileName, *error};
+            failure = ExportFailure{planned.fileName, *error};
         const bool rendered = item.result.pictured;
         item.result = {};
         ++m_written;
@@ -181,7 +178,7 @@ void ExportJob::writeReady()
             m_failures.append(*failure);
             emit fileFailed(*failure);
         } else {
-            emit fileWritten(*planned.fileName);
+            emit fileWritten(planned.fileName);
         }
         if (rendered)
             emit progressChanged(m_written * 100.0 / count);

@@ -115,8 +115,8 @@ private:
     // job on the main thread (collect) and to nobody once the job is gone.
     using Renders = model::RenderJobs<Delivery>;
 
-    // Whether the item's screenshot is rendered when its turn comes: it makes a file, has a folder to go
-    // into and still exists.
+    // Whether the item's screenshot is rendered when its turn comes: it has a folder to go into and still
+    // exists.
     static bool isRendered(const Item& item);
     // Opens the plan's folders, each once, for every file that goes into it.
     void openFolders();

@@ -1,5 +1,6 @@
 #include "document/export/ExportPlan.h"
 
+#include "document/export/ExportDirectory.h"
 #include "document/export/ExportFileNames.h"
 #include "document/package/DocumentPackage.h"
 #include "foundation/Expected.h"
@@ -22,42 +23,25 @@ ExportPlan::Screenshot planned(model::Screenshot& screenshot)
     return {&screenshot, screenshot.objectID().uriRepresentation(), screenshot.name()};
 }
 
-// The package that holds the folder at canonical (or is it): the nearest of packages (canonical paths)
-// or of the folders named as document packages are.
-std::optional<QString> packageHolding(const QString& canonical, const QSet<QString>& packages)
-{
-    for (QString folder = canonical; folder.size() > 1; folder = QFileInfo(folder).path()) {
-        if (packages.contains(folder) ||
-            QFileInfo(folder).suffix().compare(DocumentPackage::extension(), Qt::CaseInsensitive) == 0)
-            return folder;
-    }
-    return std::nullopt;
-}
-
-// Refuses the plan's directory when it takes no file: it is no directory, or it lies inside a document
-// package, one of documents (as named) or any other.
+// Refuses the plan's directory when it takes no file (ExportDirectory); documents are those exported, as
+// named.
 void checkDirectory(ExportPlan& plan, const QStringList& documents)
 {
-    const QFileInfo place(plan.directory);
-    if (!place.isDir()) {
-        const bool there = place.exists() || place.isSymLink();
-        plan.refusals.append(
-            {there ? Reason::notADirectory : Reason::missingDirectory, {}, plan.directory, {}});
-    } else {
-        QSet<QString> packages;
-        for (const QString& path : documents)
-            packages.insert(QFileInfo(path).canonicalFilePath());
-        packages.remove(QString());
-        if (const std::optional<QString> package = packageHolding(place.canonicalFilePath(), packages)) {
-            for (const QString& path : documents) {
-                if (QFileInfo(path).canonicalFilePath() == *package)
-                    plan.refusals.append({Reason::insideDocument, {path}, plan.directory, *package});
-            }
-            if (plan.refusals.isEmpty())
-                plan.refusals.append({Reason::insideDocument, {}, plan.directory, *package});
-        }
-    }
+    plan.refusals.append(ExportDirectory::refusals(plan.directory, documents));
     plan.directoryRefused = !plan.refusals.isEmpty();
+}
+
+// Refuses the plan's directory when it lies inside a document package; a folder that is not there makes
+// its file fail as it is written, naming it.
+void checkPackages(ExportPlan& plan, const QStringList& documents)
+{
+    plan.refusals.append(ExportDirectory::insidePackages(plan.directory, documents));
+    plan.directoryRefused = !plan.refusals.isEmpty();
+}
+
+QStringList named(const QString& documentPath)
+{
+    return documentPath.isEmpty() ? QStringList() : QStringList{documentPath};
 }
 
 // The screenshots of the document of context, in the order of the fetch, and the languages written: those
@@ -121,8 +105,7 @@ void choose(ExportPlan& plan, const QStringList& names)
 }
 
 // Leaves out the documents whose screenshots would share a file, with any other document's or their
-// own, names compared as sensitivity says. A name that makes no file stands for itself, so that two such
-// names still meet.
+// own, names compared as the file system gets them and as sensitivity says.
 void refuseDuplicates(ExportPlan& plan, Qt::CaseSensitivity sensitivity)
 {
     QStringList fileNames;
@@ -131,8 +114,7 @@ void refuseDuplicates(ExportPlan& plan, Qt::CaseSensitivity sensitivity)
     for (std::size_t index = 0; index < plan.documents.size(); ++index) {
         ExportPlan alone{plan.directory, {plan.documents[index]}, {}, {}, false};
         for (const ExportPlan::Item& item : alone.items()) {
-            fileNames.append(
-                item.fileName.value_or(item.folder.isEmpty() ? item.name : item.folder + '/' + item.name));
+            fileNames.append(item.fileName);
             owners.append(index);
         }
     }
@@ -170,10 +152,11 @@ int ExportPlan::Document::filesPerScreenshot() const
     return std::max(int(languages.size()), 1);
 }
 
-ExportPlan ExportPlan::ofDocument(store::ManagedObjectContext& context, const QString& directory)
+ExportPlan ExportPlan::ofDocument(store::ManagedObjectContext& context, const QString& directory,
+                                  const QString& documentPath)
 {
     ExportPlan plan{directory, {}, {}, {}, false};
-    checkDirectory(plan, {});
+    checkDirectory(plan, named(documentPath));
     if (plan.directoryRefused)
         return plan;
     auto document = read(context, {}, {});
@@ -221,14 +204,14 @@ ExportPlan ExportPlan::ofScreenshots(const QList<model::Screenshot*>& screenshot
 }
 
 ExportPlan ExportPlan::ofScreenshot(model::Screenshot& screenshot, const QString& path,
-                                    const QString& language)
+                                    const QString& language, const QString& documentPath)
 {
     const QFileInfo file(path);
-    return ExportPlan{file.absolutePath(),
-                      {Document{{}, {planned(screenshot)}, {}}},
-                      NamedFile{file.fileName(), language},
-                      {},
-                      false};
+    ExportPlan plan{file.absolutePath(), {}, NamedFile{file.fileName(), language}, {}, false};
+    checkPackages(plan, named(documentPath));
+    if (!plan.directoryRefused)
+        plan.documents.push_back(Document{{}, {planned(screenshot)}, {}});
+    return plan;
 }
 
 std::optional<ActionAlert> ExportPlan::checkNames(store::ManagedObjectContext& context)
@@ -263,10 +246,8 @@ std::vector<ExportPlan::Item> ExportPlan::items() const
         return items;
     }
     const auto item = [](const Screenshot& screenshot, const QString& folder) {
-        std::optional<QString> fileName = ExportFileNames::fileName(screenshot.name);
-        const QString leafName = fileName.value_or(QString());
-        if (fileName && !folder.isEmpty())
-            fileName = folder + '/' + *fileName;
+        const QString leafName = ExportFileNames::fileName(screenshot.name);
+        const QString fileName = folder.isEmpty() ? leafName : folder + '/' + leafName;
         return Item{screenshot.object, screenshot.name, fileName, folder, leafName, folder};
     };
     for (const Document& document : documents) {

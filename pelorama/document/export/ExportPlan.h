@@ -29,8 +29,8 @@ namespace pelorama::document {
 // several languages makes one in each, in a folder named by the language's code, a screenshot in one
 // language after another so that what its languages share is drawn and compressed once.
 //
-// A directory inside a document package takes no file, on either road: the files would become part of
-// that document (one being exported, opened only to be read, or any other).
+// A directory inside a document package takes no file, on any road (ExportDirectory): the files would
+// become part of that document (one being exported, opened only to be read, or any other).
 struct ExportPlan
 {
     // A screenshot to write: the object while its document is open, and its address in the document's
@@ -61,11 +61,10 @@ struct ExportPlan
     struct Item
     {
         QPointer<model::Screenshot> screenshot;
-        // The screenshot's name, to say which one failed when it makes no file.
+        // The screenshot's name.
         QString name;
-        // The file's name inside the directory ("de-DE/Home.png"), none when the screenshot's name makes
-        // none.
-        std::optional<QString> fileName;
+        // The file's name inside the directory ("de-DE/Home.png").
+        QString fileName;
         // The language folder it goes into, empty for the directory itself, and its name there.
         QString folder;
         QString leafName;
@@ -92,9 +91,11 @@ struct ExportPlan
 
     // The document window's Export All, once the directory is chosen: every screenshot of context into
     // directory, in each of the document's languages when it has several. Refused when directory takes no
-    // file, when the screenshots cannot be fetched, and when two screenshots would be written to one file
-    // there, names its file system does not tell apart by letter case included.
-    static ExportPlan ofDocument(store::ManagedObjectContext& context, const QString& directory);
+    // file (inside the package at documentPath, the document's own, however reached, or any other), when
+    // the screenshots cannot be fetched, and when two screenshots would be written to one file there, names
+    // its file system does not tell apart by letter case included.
+    static ExportPlan ofDocument(store::ManagedObjectContext& context, const QString& directory,
+                                 const QString& documentPath = {});
     // The command line's export of the documents at paths into directory, each opened only to be read
     // and closed again: only the screenshots of screenshotNames when there are any; only the languages
     // (canonical codes) of languages when there are any, each into a folder, and otherwise every language
@@ -108,9 +109,10 @@ struct ExportPlan
     // checked the directory and the names already.
     static ExportPlan ofScreenshots(const QList<model::Screenshot*>& screenshots, const QString& directory,
                                     const QStringList& languages);
-    // One screenshot to the file at path, whatever its name, with its captions in language.
+    // One screenshot to the file at path, whatever its name, with its captions in language. Refused, as
+    // ofDocument refuses, when the file's folder lies inside a document package.
     static ExportPlan ofScreenshot(model::Screenshot& screenshot, const QString& path,
-                                   const QString& language = {});
+                                   const QString& language = {}, const QString& documentPath = {});
 
     // Before the document window asks for a directory: whether two screenshots of context would be
     // written to one file. The alert "Error" when the screenshots cannot be fetched, "Duplicate names"

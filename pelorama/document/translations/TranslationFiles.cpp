@@ -1,5 +1,6 @@
 #include "document/translations/TranslationFiles.h"
 
+#include "document/export/ExportDirectory.h"
 #include "document/export/ExportFileWriter.h"
 #include "document/translations/PoFile.h"
 #include "foundation/RegularFile.h"
@@ -191,9 +192,16 @@ QString listed(const QString& heading, const QStringList& names)
 } // namespace
 
 ExportReport exportCatalogs(store::ManagedObjectContext& context, const QString& folder,
-                            const QString& documentName, const QDateTime& revised)
+                            const QString& documentName, const QDateTime& revised,
+                            const QString& documentPath)
 {
     ExportReport report;
+    if (const QList<ExportRefusal> refusals = ExportDirectory::insidePackages(
+            folder, documentPath.isEmpty() ? QStringList() : QStringList{documentPath});
+        !refusals.isEmpty()) {
+        report.refusal = refusals.front();
+        return report;
+    }
     const model::DocumentLanguages languages = model::DocumentLanguages::of(context);
     const auto captions = captionsOf(context);
     // The captions whose base text goes out; a translation that cannot come back stays home too.
@@ -243,6 +251,8 @@ ExportReport exportCatalogs(store::ManagedObjectContext& context, const QString&
 
 std::optional<ActionAlert> exportAlert(const ExportReport& report)
 {
+    if (report.refusal)
+        return report.refusal->alert();
     QStringList parts;
     if (!report.failures.isEmpty()) {
         QStringList files;

@@ -2,6 +2,7 @@
 
 #include "document/editing/ActionAlert.h"
 #include "document/export/ExportFailure.h"
+#include "document/export/ExportRefusal.h"
 #include "document/translations/PoError.h"
 #include "foundation/Expected.h"
 #include "store/StoreForward.h"
@@ -21,6 +22,8 @@ namespace pelorama::document::TranslationFiles {
 
 struct ExportReport
 {
+    // Why nothing was written: the folder lies inside a document package (ExportDirectory).
+    std::optional<ExportRefusal> refusal;
     QList<ExportFailure> failures;
     // Texts that a caption may not hold (CaptionText), and which the files therefore leave out, named by
     // screenshot and caption ("Home: “Better photos”: it holds the control character U+0000"): a base
@@ -31,9 +34,11 @@ struct ExportReport
 // Writes "CODE.po" into folder for each language of the document but the base, with an entry for each
 // caption that has a base text, in screenshot and drawing order; documentName is the header's project,
 // revised its revision date. A file is written whole or not at all, and only over a regular file (see
-// ExportFileWriter).
+// ExportFileWriter). Nothing is written into a folder that takes no file, as no export writes there: one
+// inside a document package (the document's own at documentPath, however reached, or any other).
 ExportReport exportCatalogs(store::ManagedObjectContext& context, const QString& folder,
-                            const QString& documentName, const QDateTime& revised);
+                            const QString& documentName, const QDateTime& revised,
+                            const QString& documentPath = {});
 
 // The one alert that names the files not written and the texts left out; none when all went well.
 std::optional<ActionAlert> exportAlert(const ExportReport& report);

@@ -212,8 +212,11 @@ bool Document::saveDocumentAs()
     const QString extension = m_documentType.preferredExtension();
     const QString name = isUntitled() ? displayName() + (extension.isEmpty() ? QString() : "." + extension)
                                       : QFileInfo(m_filePath).fileName();
-    const QString folder =
-        StartingFolders::folderFor(QString::fromLatin1(StartingFolders::documentsKind), m_filePath);
+    // A document never saved starts where Open… starts: in the user's documents folder the first time.
+    const QString kind = QString::fromLatin1(StartingFolders::documentsKind);
+    const QString folder = m_filePath.isEmpty()
+                               ? StartingFolders::folderFor(kind, QStandardPaths::DocumentsLocation)
+                               : StartingFolders::folderFor(kind, m_filePath);
     QString path =
         userInterfaceOrUnattended().chooseSaveLocation(m_documentType, QDir(folder).filePath(name));
     if (path.isEmpty())

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -91,10 +92,15 @@ TEST_F(DocumentWindowsTest, TheDocumentsQuestionsAreDialogsOverItsWindow)
     EXPECT_EQ(m_dialogs->lastParent, windows.window());
 }
 
-// Save As starts where a document was last saved, in this run or an earlier one.
+// Save As starts where a document was last saved, in this run or an earlier one; the first time, as Open…
+// does, in the user's documents folder.
 TEST_F(DocumentWindowsTest, SaveAsStartsInTheFolderADocumentWasLastSavedIn)
 {
     QSettings().remove("StartingFolders");
+    const QTemporaryDir home;
+    const QByteArray savedHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    ASSERT_TRUE(QDir(home.path()).mkpath("Documents"));
     const auto untitled = [&] {
         auto document = std::make_unique<TextDocument>();
         appkit::DocumentWindows::of(*document).setDialogs(m_dialogs);
@@ -104,7 +110,7 @@ TEST_F(DocumentWindowsTest, SaveAsStartsInTheFolderADocumentWasLastSavedIn)
     m_dialogs->saveLocation = m_folder.filePath("Shots/First.txt");
     ASSERT_TRUE(QDir(m_folder.path()).mkpath("Shots"));
     ASSERT_TRUE(first->saveDocumentAs());
-    EXPECT_EQ(QFileInfo(m_dialogs->suggestedPath).absolutePath(), QDir::homePath());
+    EXPECT_EQ(QFileInfo(m_dialogs->suggestedPath).absolutePath(), QDir(home.path()).filePath("Documents"));
 
     auto second = untitled();
     m_dialogs->saveLocation.clear();
@@ -112,6 +118,7 @@ TEST_F(DocumentWindowsTest, SaveAsStartsInTheFolderADocumentWasLastSavedIn)
     EXPECT_EQ(QFileInfo(m_dialogs->suggestedPath).absolutePath(), m_folder.filePath("Shots"));
     EXPECT_EQ(QFileInfo(m_dialogs->suggestedPath).fileName(), second->displayName() + ".txt");
     QSettings().remove("StartingFolders");
+    qputenv("HOME", savedHome);
 }
 
 TEST_F(DocumentWindowsTest, TheWindowIsFilledOnceAndGoesWithItsDocument)

@@ -544,6 +544,47 @@ TEST_F(ManagedDocumentTest, SaveAsReplacesWhatIsAtTheDestination)
               QStringList({"Other.pelorama", "Shots.pelorama"}));
 }
 
+// Save As builds the new package in a folder of its own, told of before anything goes into it, and that
+// very folder takes the package's place: what is tied to it (a lock) holds the package from the start. A
+// failure of the hook stops the save with the document and the destination as they were.
+TEST_F(ManagedDocumentTest, TheFolderASaveBuildsIsThePackageAndItsHookCanStopTheSave)
+{
+    const QString original = makePackage();
+    auto document = open(original);
+    ASSERT_TRUE(document);
+    document->screenshots().first()->setValueForKey("Unsaved", "caption");
+    QString staged;
+    ino_t stagedFolder = 0;
+    document->onPackageStaged = [&](const QString& path) {
+        staged = path;
+        stagedFolder = inodeOf(path);
+        EXPECT_EQ(QDir(path).entryList(QDir::Files | QDir::Hidden), QStringList());
+        return appkit::DocumentResult<>();
+    };
+    const QString copy = m_folder.filePath("Copy.pelorama");
+    ASSERT_TRUE(document->saveAs(copy));
+    EXPECT_NE(staged, copy);
+    EXPECT_EQ(inodeOf(copy), stagedFolder);
+
+    document->screenshots().first()->setValueForKey("Unsaved again", "caption");
+    document->onPackageStaged = [](const QString&) {
+        return appkit::documentFailure("No lock for it.");
+    };
+    const QString other = m_folder.filePath("Other.pelorama");
+    const auto refused = document->saveAs(other);
+    ASSERT_FALSE(refused);
+    EXPECT_TRUE(refused.error().message().endsWith("No lock for it."))
+        << refused.error().message().toStdString();
+    EXPECT_EQ(document->filePath(), copy);
+    EXPECT_TRUE(document->isEdited());
+    EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList({"Copy.pelorama", "Shots.pelorama"}));
+    document->onPackageStaged = nullptr;
+    ASSERT_TRUE(document->save());
+    document.reset();
+    EXPECT_EQ(open(copy)->captions(), QStringList({"Unsaved again", "Two"}));
+}
+
 TEST_F(ManagedDocumentTest, RevertDropsChangesAndReadsTheMetadataAgain)
 {
     const QString path = makePackage();

@@ -4,6 +4,7 @@
 #include "manageddocument/PropertyListResource.h"
 
 #include <QList>
+#include <functional>
 #include <memory>
 
 namespace store {
@@ -37,8 +38,16 @@ public:
     QList<store::ManagedObject*> screenshots();
     QStringList captions();
 
+    // Called with the folder a save builds a new package in, before anything goes into it; its answer
+    // is the hook's (none: success).
+    std::function<appkit::DocumentResult<>(const QString& stagedPath)> onPackageStaged;
+
 protected:
     std::vector<manageddocument::PackageResource*> createResources() override { return {&m_metadata}; }
+    appkit::DocumentResult<> newPackageStaged(const QString& stagedPath) override
+    {
+        return onPackageStaged ? onPackageStaged(stagedPath) : appkit::DocumentResult<>();
+    }
 
 private:
     manageddocument::PropertyListResource m_metadata{"Metadata"};

@@ -133,11 +133,9 @@ TEST_F(ExportJobTest, AnEarlierFileOfTheSameNameIsReplaced)
 
 TEST_F(ExportJobTest, FilesThatCannotBeWrittenAreNamedInOneAlertAndTheOthersAreWritten)
 {
-    add("");
     add("Home");
     add("Blocked");
     add("Empty", {0, 0});
-    add("..");
     // A directory where the file should go: the file cannot replace it.
     ASSERT_TRUE(QDir(m_directory.path()).mkdir("Blocked.png"));
     const auto [alert, steps] = exportAll(m_document, m_directory.path());
@@ -145,44 +143,37 @@ TEST_F(ExportJobTest, FilesThatCannotBeWrittenAreNamedInOneAlertAndTheOthersAreW
     ASSERT_TRUE(alert.has_value());
     EXPECT_EQ(alert->messageText, "Export failed");
     const QStringList lines = alert->informativeText.split('\n');
-    ASSERT_EQ(lines.size(), 5);
+    ASSERT_EQ(lines.size(), 3);
     EXPECT_EQ(lines[0], "These screenshots could not be exported:");
-    EXPECT_EQ(lines[1], "“”: The name makes no file name.");
-    EXPECT_TRUE(lines[2].startsWith("“Blocked.png”: "));
-    EXPECT_EQ(lines[3], "“Empty.png”: Screenshot has no PNG representation");
-    EXPECT_EQ(lines[4], "“..”: The name makes no file name.");
+    EXPECT_TRUE(lines[1].startsWith("“Blocked.png”: "));
+    EXPECT_EQ(lines[2], "“Empty.png”: Screenshot has no PNG representation");
     EXPECT_EQ(files(), QStringList{"Home.png"});
-    EXPECT_EQ(steps, (QList<double>{40, 60}));
+    EXPECT_EQ(steps, (QList<double>{100.0 / 3, 200.0 / 3}));
 }
 
-// However many workers render, names that make no file (first, between others, last or all of them)
-// never keep the rest from being written, and the export always ends.
-TEST_F(ExportJobTest, NamesThatMakeNoFileNeverHoldTheExportUpWhateverTheWorkerCount)
+// "", "." and ".." name no file of their own, yet ".png", "..png" and "...png" are files like any other:
+// however many workers render and wherever such names stand, every one is written.
+TEST_F(ExportJobTest, NamesOfNoFileOfTheirOwnAreWrittenAsTheirLegalFilesWhateverTheWorkerCount)
 {
-    const QList<QStringList> orders{{"", ".", "Home"}, {"Home", "", "."},        {"", "Home", "."},
-                                    {"", ".", ".."},   {"A", "", "B", ".", "C"}, {"", ".", "..", "A"}};
+    const QList<QStringList> orders{
+        {"", ".", "Home"}, {"Home", "", "."}, {"", ".", ".."}, {"A", "", "B", ".", "C"}};
     for (const int workers : {1, 2, QThread::idealThreadCount()}) {
         for (const QStringList& order : orders) {
             TestDocument document;
             QStringList written;
-            QStringList nameless;
             for (const QString& name : order) {
                 model::Screenshot& screenshot =
                     document.addScreenshot(name, document.count<model::Screenshot>());
                 screenshot.setSize({20, 10});
-                if (names::fileName(name))
-                    written.append(*names::fileName(name));
-                else
-                    nameless.append(QStringLiteral("“%1”: The name makes no file name.").arg(name));
+                written.append(names::fileName(name));
             }
             const QTemporaryDir directory;
             const auto [alert, steps] = exportAll(document, directory.path(), workers);
 
             const QString context = QString::number(workers) + " workers, " + order.join('|');
-            ASSERT_TRUE(alert.has_value()) << context.toStdString();
-            EXPECT_EQ(alert->informativeText.split('\n').mid(1), nameless) << context.toStdString();
+            EXPECT_EQ(alert, std::nullopt) << context.toStdString();
             written.sort();
-            EXPECT_EQ(QDir(directory.path()).entryList(QDir::Files, QDir::Name), written)
+            EXPECT_EQ(QDir(directory.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), written)
                 << context.toStdString();
             EXPECT_EQ(steps.size(), written.size()) << context.toStdString();
         }

@@ -3,6 +3,7 @@
 #include "DocumentStack.h"
 #include "TestDocument.h"
 #include "document/export/ExportFileNames.h"
+#include "document/translations/TranslationFiles.h"
 #include "model/attributes/LanguageCode.h"
 #include "model/entities/Screenshot.h"
 #include "model/languages/LanguageEditing.h"
@@ -33,12 +34,18 @@ protected:
     QTemporaryDir m_directory;
 };
 
-// Each planned file as "file name (language)", or the screenshot's name where it makes none.
+// text followed by one UTF-16 unit, which may be half a surrogate pair.
+QString withUnit(const QString& text, char16_t unit)
+{
+    return text + QChar(unit);
+}
+
+// Each planned file as "file name (language)".
 QStringList filesOf(const ExportPlan& plan)
 {
     QStringList files;
     for (const ExportPlan::Item& item : plan.items())
-        files.append(item.fileName.value_or("<" + item.name + ">") + " (" + item.language + ")");
+        files.append(item.fileName + " (" + item.language + ")");
     return files;
 }
 
@@ -52,8 +59,10 @@ TEST(ExportFileNamesTest, NamesBecomeOneFileInTheChosenDirectory)
     EXPECT_EQ(names::fileName(QString("a") + QChar(u'\0') + "b"), "a-b.png");
     EXPECT_EQ(names::fileName("..."), "....png");
     EXPECT_EQ(names::fileName(" "), " .png");
-    for (const char* refused : {"", ".", ".."})
-        EXPECT_EQ(names::fileName(refused), std::nullopt) << refused;
+    // Names of no file of their own still make legal ones.
+    EXPECT_EQ(names::fileName(""), ".png");
+    EXPECT_EQ(names::fileName("."), "..png");
+    EXPECT_EQ(names::fileName(".."), "...png");
 }
 
 TEST(ExportFileNamesTest, DuplicatesAreFoundAmongTheFileNames)
@@ -63,6 +72,14 @@ TEST(ExportFileNamesTest, DuplicatesAreFoundAmongTheFileNames)
               QStringList{"home.png"});
     EXPECT_EQ(names::duplicates({"a.png", "b.png", "a.png", "b.png", "a.png"}, Qt::CaseSensitive),
               (QStringList{"a.png", "b.png"}));
+    // Unpaired surrogates, which no file name holds, are all written as U+FFFD: one file.
+    const QStringList unpaired{withUnit("a", 0xD800) + ".png", withUnit("a", 0xDBFF) + ".png",
+                               withUnit("A", 0xDC00) + ".png"};
+    const QString replaced = withUnit("a", QChar::ReplacementCharacter) + ".png";
+    EXPECT_EQ(names::duplicates(unpaired, Qt::CaseSensitive), QStringList{replaced});
+    EXPECT_EQ(names::duplicates(unpaired, Qt::CaseInsensitive), QStringList{replaced});
+    EXPECT_EQ(names::duplicateOccurrences(unpaired, Qt::CaseInsensitive).front().occurrences,
+              (QList<qsizetype>{0, 1, 2}));
     // The file system this test runs on tells names apart by case.
     QTemporaryDir directory;
     EXPECT_TRUE(names::isCaseSensitive(directory.path()));
@@ -79,16 +96,19 @@ TEST_F(ExportPlanTest, ScreenshotsWhoseFilesWouldCoincideStopTheExportBeforeItSt
                                 "There are multiple screenshots with the same name. Please "
                                 "change them so they are not written to the same filename."};
     EXPECT_EQ(ExportPlan::checkNames(m_document.context()), duplicate);
-    // Names that differ only by what cleaning replaces are duplicates too.
-    TestDocument other;
-    other.addScreenshot("a/b", 0);
-    other.addScreenshot("a-b", 1);
-    EXPECT_EQ(ExportPlan::checkNames(other.context()), duplicate);
+    // Names that differ only by what cleaning replaces, or by what no file name can hold, are duplicates
+    // too.
+    for (const QStringList& coinciding :
+         {QStringList{"a/b", "a-b"}, QStringList{withUnit("a", 0xD800), withUnit("a", 0xDC00)}}) {
+        TestDocument other;
+        other.addScreenshot(coinciding[0], 0);
+        other.addScreenshot(coinciding[1], 1);
+        EXPECT_EQ(ExportPlan::checkNames(other.context()), duplicate);
+    }
 }
 
 // A screenshot makes a file in each language's folder, one language after another before the next
-// screenshot; without languages, one file straight in the directory. A name that makes no file is
-// planned still, to be named when its turn comes.
+// screenshot; without languages, one file straight in the directory.
 TEST_F(ExportPlanTest, EachScreenshotIsPlannedInEveryLanguageBeforeTheNext)
 {
     add("Home");
@@ -97,7 +117,7 @@ TEST_F(ExportPlanTest, EachScreenshotIsPlannedInEveryLanguageBeforeTheNext)
     const ExportPlan plain = ExportPlan::ofDocument(m_document.context(), m_directory.path());
     EXPECT_EQ(plain.refusals, QList<ExportRefusal>());
     EXPECT_EQ(plain.languageFolders(), QStringList());
-    EXPECT_EQ(filesOf(plain), (QStringList{"Home.png ()", "<..> ()", "a-b.png ()"}));
+    EXPECT_EQ(filesOf(plain), (QStringList{"Home.png ()", "...png ()", "a-b.png ()"}));
 
     store::ManagedObjectContext& context = m_document.context();
     ASSERT_TRUE(
@@ -108,18 +128,19 @@ TEST_F(ExportPlanTest, EachScreenshotIsPlannedInEveryLanguageBeforeTheNext)
     EXPECT_EQ(translated.filesPerScreenshot(), 2);
     EXPECT_EQ(translated.fileCount(), 6);
     EXPECT_EQ(filesOf(translated),
-              (QStringList{"en-US/Home.png (en-US)", "de-DE/Home.png (de-DE)", "<..> (en-US)", "<..> (de-DE)",
-                           "en-US/a-b.png (en-US)", "de-DE/a-b.png (de-DE)"}));
+              (QStringList{"en-US/Home.png (en-US)", "de-DE/Home.png (de-DE)", "en-US/...png (en-US)",
+                           "de-DE/...png (de-DE)", "en-US/a-b.png (en-US)", "de-DE/a-b.png (de-DE)"}));
 
     const ExportPlan named = ExportPlan::ofScreenshot(add(".."), m_directory.filePath("chosen.png"), "de-DE");
     EXPECT_EQ(named.directory, m_directory.path());
     EXPECT_EQ(filesOf(named), QStringList{"chosen.png (de-DE)"});
 }
 
-// Both roads refuse the same directories by the same check, before any document is read, each in its
-// own words: the window's alert and the command line's lines, which name the documents exported that the
+// Every road that writes files refuses the same directories by the same check, before any document is
+// read, each in its own words: the window's alert (Export All, Export Current into a file there, the
+// captions for translation) and the command line's lines, which name the documents exported that the
 // directory lies inside (each time one is named).
-TEST_F(ExportPlanTest, BothRoadsRefuseADirectoryTheyMayNotWriteInto)
+TEST_F(ExportPlanTest, EveryRoadRefusesADirectoryItMayNotWriteInto)
 {
     add("Home");
     const QDir root(m_directory.path());
@@ -161,6 +182,21 @@ TEST_F(ExportPlanTest, BothRoadsRefuseADirectoryTheyMayNotWriteInto)
         EXPECT_TRUE(window.documents.empty());
         ASSERT_EQ(window.refusals.size(), 1);
         EXPECT_EQ(window.refusals.front().alert(), alert);
+        // Roads to a folder chosen with a file, or made for the captions, refuse only a package's
+        // folders; one that is not there fails as its files are written.
+        const bool insidePackage = alert != selectDirectory;
+        const ExportPlan current =
+            ExportPlan::ofScreenshot(add("Current"), QDir(directory).filePath("chosen.png"), {}, named);
+        EXPECT_EQ(current.directoryRefused, insidePackage);
+        EXPECT_EQ(current.items().size(), insidePackage ? 0 : 1);
+        if (insidePackage) {
+            ASSERT_EQ(current.refusals.size(), 1);
+            EXPECT_EQ(current.refusals.front().alert(), alert);
+        }
+        const auto captions = document::TranslationFiles::exportCatalogs(
+            m_document.context(), directory, "Named", QDateTime::currentDateTimeUtc(), named);
+        EXPECT_EQ(document::TranslationFiles::exportAlert(captions),
+                  insidePackage ? std::optional(alert) : std::nullopt);
 
         const ExportPlan commandLine = ExportPlan::ofDocuments(directory, {named, named}, {}, {});
         EXPECT_TRUE(commandLine.directoryRefused);
