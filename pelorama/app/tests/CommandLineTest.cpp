@@ -2,6 +2,7 @@
 // documents into a directory, which writes what Export All writes and leaves the packages as they were.
 #include "app/export/CommandLine.h"
 
+#include "CapturedDiagnostics.h"
 #include "FolderContents.h"
 #include "app/DocumentLock.h"
 #include "document/export/ExportJob.h"
@@ -21,9 +22,12 @@
 
 #include <QEventLoop>
 #include <QFile>
+#include <QHostAddress>
 #include <QImage>
+#include <QLocalServer>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -57,7 +61,7 @@ Outcome runProgram(const QStringList& arguments, std::optional<rlim_t> openFiles
         });
     }
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"})
         environment.remove(QString::fromLatin1(name));
     const QTemporaryDir runtime;
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
@@ -139,6 +143,10 @@ TEST(CommandLineOptionsTest, HelpVersionAndWhatMakesNoSense)
         "pelorama: The windows need a display (DISPLAY or WAYLAND_DISPLAY); --export works without one.\n";
     const QString noPlatform =
         "pelorama: Qt could not start the platform named by -platform or QT_QPA_PLATFORM.";
+    const auto notThere = [](const QString& setting) {
+        return "pelorama: The windows need a display, and none answers: " + setting +
+               " (not there, or it refused the connection); --export works without one.\n";
+    };
     const struct
     {
         QStringList arguments;
@@ -188,14 +196,33 @@ TEST(CommandLineOptionsTest, HelpVersionAndWhatMakesNoSense)
          2,
          "",
          "pelorama: “-platform” is not a language code.\n"},
-        // A platform Qt cannot start is named in one line.
+        // A platform Qt cannot start is named in one line; what needs no platform does not start one.
         {{"-platform", "Doc.pelorama"}, 2, "", noPlatform},
-        {{"--version"}, 2, "", noPlatform, {{"QT_QPA_PLATFORM", "nothing"}}},
-        // A display that nobody serves is no display; what needs none still works.
+        {{}, 2, "", noPlatform, {{"QT_QPA_PLATFORM", "nothing"}}},
+        {{"--version"}, 0, "Pelorama ", "", {{"QT_QPA_PLATFORM", "nothing"}}},
+        // A display that nobody serves is no display, named as it was set; what needs none still works.
         {{"--help", "-platform", "xcb"}, 0, "Usage: pelorama [DOCUMENT.pelorama ...]\n", ""},
-        {{}, 2, "", noDisplay, {{"DISPLAY", ":187"}}},
-        {{"Doc.pelorama"}, 2, "", noDisplay, {{"DISPLAY", ":187"}, {"QT_QPA_PLATFORM", "xcb"}}},
+        {{}, 2, "", notThere("DISPLAY=:187"), {{"DISPLAY", ":187"}}},
+        {{"Doc.pelorama"},
+         2,
+         "",
+         notThere("DISPLAY=:187"),
+         {{"DISPLAY", ":187"}, {"QT_QPA_PLATFORM", "xcb"}}},
         {{"--version"}, 0, "Pelorama ", "", {{"DISPLAY", ":187"}}},
+        {{"-platform", "xcb"}, 2, "", noDisplay},
+        // A Wayland display counts where it answers and Qt can serve it.
+        {{"--version"}, 0, "Pelorama ", "", {{"WAYLAND_DISPLAY", "wayland-187"}}},
+        {{"--help"}, 0, "Usage: ", "", {{"WAYLAND_DISPLAY", "/nowhere/wayland-187"}}},
+        {{},
+         2,
+         "",
+         "pelorama: The windows need a display, and none answers: WAYLAND_DISPLAY=wayland-187 (",
+         {{"WAYLAND_DISPLAY", "wayland-187"}}},
+        // Qt's -display is Qt's, also where no X11 platform takes it out: it names the windows' display.
+        {{"-display", ":187", "--version"}, 0, "Pelorama ", ""},
+        {{"--help", "-display", ":187"}, 0, "Usage: ", "", {{"DISPLAY", ":188"}}},
+        {{"-display", ":187"}, 2, "", notThere("-display :187"), {{"DISPLAY", ":188"}}},
+        {{"-display"}, 2, "", "pelorama: Missing value after '-display'.\n"},
     };
     for (const auto& expected : cases) {
         const Outcome run = runProgram(expected.arguments, std::nullopt, expected.environment);
@@ -229,6 +256,61 @@ TEST(CommandLineOptionsTest, TheManualPageHasTheOptionsOfTheHelp)
     // Up to the examples, which run other commands too; the page's dashes are written "\\-".
     const QString page = QString::fromUtf8(bytesOf(PELORAMA_MANUAL_PAGE));
     EXPECT_EQ(optionsIn(page.left(page.indexOf(".SH EXAMPLES")).replace("\\-", "-")).join(' '), help);
+}
+
+// An X11 display whose socket accepts connections and never answers, as a hung server or a stalled
+// forwarded display: over TCP on 127.0.0.1 (DISPLAY=127.0.0.1:N listens on port 6000 + N), or on the
+// abstract UNIX socket the X11 library tries first for DISPLAY=:N.
+class SilentDisplay
+{
+public:
+    explicit SilentDisplay(bool overTcp)
+    {
+        for (int number = 150; number < 400 && m_name.isEmpty(); ++number) {
+            if (overTcp ? m_tcp.listen(QHostAddress::LocalHost, quint16(6000 + number))
+                        : listenAbstract(number))
+                m_name =
+                    (overTcp ? QStringLiteral("127.0.0.1:") : QStringLiteral(":")) + QString::number(number);
+        }
+    }
+
+    // What DISPLAY says; empty when no socket could be had.
+    const QString& name() const { return m_name; }
+
+private:
+    bool listenAbstract(int number)
+    {
+        m_local.setSocketOptions(QLocalServer::AbstractNamespaceOption);
+        return !QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)) &&
+               m_local.listen(QStringLiteral("/tmp/.X11-unix/X%1").arg(number));
+    }
+
+    QTcpServer m_tcp;
+    QLocalServer m_local;
+    QString m_name;
+};
+
+TEST_F(CommandLineTest, ADisplayThatNeverAnswersHoldsNothingUp)
+{
+    for (const bool overTcp : {true, false}) {
+        const SilentDisplay display(overTcp);
+        ASSERT_FALSE(display.name().isEmpty());
+        const Environment environment{{"DISPLAY", display.name()}};
+        const std::string context = display.name().toStdString();
+        EXPECT_EQ(runProgram({"--help"}, std::nullopt, environment).exitCode, 0) << context;
+        EXPECT_EQ(runProgram({"-display", display.name(), "--version"}).exitCode, 0) << context;
+        const QTemporaryDir out;
+        const Outcome exported = runProgram({"--export", out.path(), m_package}, std::nullopt, environment);
+        EXPECT_EQ(exported.exitCode, 0) << context << exported.err.toStdString();
+        EXPECT_EQ(filesIn(out.path()).size(), 3) << context;
+        // The windows wait for it no longer than the program's own limit, then say so.
+        const Outcome windows = runProgram({m_package}, std::nullopt, environment);
+        EXPECT_EQ(windows.exitCode, 2) << context;
+        EXPECT_EQ(windows.err,
+                  "pelorama: The windows need a display, and none answers: DISPLAY=" + display.name() +
+                      " (no answer within 5 seconds); --export works without one.\n")
+            << context;
+    }
 }
 
 TEST_F(CommandLineTest, ExportWritesWhatExportAllWritesAndLeavesThePackageAsItWas)
@@ -539,14 +621,13 @@ TEST_F(CommandLineTest, OnlyALiveProcessKeepsADocumentShut)
 
     holder.kill();
     EXPECT_TRUE(holder.waitForFinished(60'000));
-    testing::internal::CaptureStdout();
+    testsupport::CapturedDiagnostics diagnostics;
     const auto taken = app::DocumentLock::acquire(m_package);
-    const std::string printed = testing::internal::GetCapturedStdout();
+    const QString printed = diagnostics.qtext();
     ASSERT_TRUE(taken.hasValue());
     EXPECT_TRUE((*taken)->isHeld());
-    EXPECT_NE(printed.find("was left by process " + process.toStdString() + ", which holds it no more"),
-              std::string::npos)
-        << printed;
+    EXPECT_TRUE(printed.contains("was left by process " + process + ", which holds it no more"))
+        << printed.toStdString();
     if (savedRuntime.isEmpty())
         qunsetenv("XDG_RUNTIME_DIR");
     else
