@@ -30,6 +30,7 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <optional>
 #include <sys/resource.h>
@@ -365,6 +366,48 @@ TEST_F(CommandLineTest, ExportWritesWhatExportAllWritesAndLeavesThePackageAsItWa
     EXPECT_EQ(filesIn(styled.path()), files);
 
     EXPECT_EQ(contentsOf(m_package), m_packageContents);
+}
+
+// A signal stops an export: what was written stays, whole, nothing is left half-written (no file staged
+// beside its name), the line says how far it came, and the program ends by the signal, as a shell expects.
+TEST_F(CommandLineTest, ASignalStopsAnExportAndLeavesOnlyWholeFiles)
+{
+    QList<std::pair<QString, QSize>> many;
+    for (int i = 0; i < 200; ++i)
+        many.append({QStringLiteral("Large %1").arg(i, 3, 10, QChar(u'0')), QSize(2000, 2000)});
+    const QString large = m_folder.filePath("Large.pelorama");
+    makePackage(large, {}, many);
+    for (const int signal : {SIGTERM, SIGINT}) {
+        const QTemporaryDir out;
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove("DISPLAY");
+        process.setProcessEnvironment(environment);
+        process.start(PELORAMA_EXECUTABLE, {"--export", out.path(), large});
+        QString err;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                err += QString::fromUtf8(process.readAllStandardError());
+                return err.contains("[1/200] ");
+            },
+            60'000));
+        ::kill(pid_t(process.processId()), signal);
+        ASSERT_TRUE(process.waitForFinished(60'000));
+        err += QString::fromUtf8(process.readAllStandardError());
+        EXPECT_EQ(process.exitStatus(), QProcess::CrashExit) << signal;
+        EXPECT_EQ(process.exitCode(), signal);
+        static const QRegularExpression stopped(
+            "pelorama: Stopped by SIG[A-Z]+: (\\d+) of 200 files were written.\n$");
+        const QRegularExpressionMatch line = stopped.match(err);
+        ASSERT_TRUE(line.hasMatch()) << err.toStdString();
+        const QStringList written =
+            QDir(out.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        EXPECT_EQ(written.size(), line.captured(1).toInt());
+        EXPECT_LT(written.size(), 200);
+        for (const QString& file : written)
+            EXPECT_EQ(QImage(QDir(out.path()).filePath(file)).size(), QSize(2000, 2000))
+                << file.toStdString();
+    }
 }
 
 // Whatever fails is named with its reason and makes the exit status 1; what can be written still is.
