@@ -18,6 +18,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -171,9 +172,7 @@ int exportDocuments(QtArguments& qtArguments, const CommandLine& commandLine)
     return 128 + stoppedBy;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int run(int argc, char** argv)
 {
     QCoreApplication::setOrganizationName(QStringLiteral("Quillory"));
     QCoreApplication::setOrganizationDomain(QStringLiteral("quillory.com"));
@@ -214,4 +213,18 @@ int main(int argc, char** argv)
         break;
     }
     return openDocuments(qtArguments, commandLine.documents);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& error) {
+        // What nothing below expects: no thread to be had for asking a display, say. Before any window,
+        // so one line, as every failure of the command line.
+        print(stderr, QStringLiteral("pelorama: ") + QString::fromLocal8Bit(error.what()) + u'\n');
+        return 2;
+    }
 }

@@ -49,6 +49,7 @@ foundation::Expected<WindowPlatform, QString> choose(const QStringList& argument
     for (const QString& argument : arguments)
         bytes.push_back(argument.toLocal8Bit());
     std::vector<char*> pointers;
+    pointers.reserve(bytes.size());
     for (QByteArray& argument : bytes)
         pointers.push_back(argument.data());
     const QtArguments qtArguments(pointers);
