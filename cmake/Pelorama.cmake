@@ -97,7 +97,8 @@ function(pelorama_include_inside target library)
     target_include_directories(${target} BEFORE PRIVATE ${_inside})
 endfunction()
 
-# pelorama_add_test(name SOURCES ... LIBS ... [DRAG_SUITES suite ...] [PINNED test ...])
+# pelorama_add_test(name SOURCES ... LIBS ... [DRAG_SUITES suite ...] [PINNED test ...]
+#                   [UNPRIVILEGED test ...] [SMALL_FILESYSTEM test ...])
 # One GoogleTest program per library; every test runs headless. The offscreen platform ends every drag
 # at once, so the suites named in DRAG_SUITES, which drag through Qt's own drag loop as a user does, run
 # on the minimal platform, which runs that loop.
@@ -105,11 +106,16 @@ endfunction()
 # The tests named in PINNED ("Suite.Test") hold what they make to its bytes. They are labelled "pinned"
 # and run through testsupport/run-test, which runs them under the emulator PELORAMA_TEST_EMULATOR names
 # when it is set: scripts/test runs them once more on an emulated processor (see the README).
+#
+# The tests named in UNPRIVILEGED check what the system refuses a user; run by the superuser, as CI runs,
+# they run as the user nobody (testsupport/run-unprivileged). Those named in SMALL_FILESYSTEM fill a disk
+# up: they get a 32 KiB file system in PELORAMA_TEST_SMALL_FILESYSTEM (testsupport/run-on-small-filesystem).
+# Where the machine allows neither, the test skips and says why.
 function(pelorama_add_test name)
     if(NOT PELORAMA_BUILD_TESTS)
         return()
     endif()
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;DRAG_SUITES;PINNED" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;DRAG_SUITES;PINNED;UNPRIVILEGED;SMALL_FILESYSTEM" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     pelorama_warnings(${name})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
@@ -126,7 +132,7 @@ function(pelorama_add_test name)
             "LSAN_OPTIONS=string_append: suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan-suppressions.txt")
     endif()
     # The tests run on the offscreen platform are those no other run takes.
-    set(_elsewhere ${ARG_PINNED})
+    set(_elsewhere ${ARG_PINNED} ${ARG_UNPRIVILEGED} ${ARG_SMALL_FILESYSTEM})
     if(ARG_DRAG_SUITES)
         list(TRANSFORM ARG_DRAG_SUITES APPEND ".*" OUTPUT_VARIABLE _drag_patterns)
         list(JOIN _drag_patterns ":" _drag_filter)
@@ -147,17 +153,30 @@ function(pelorama_add_test name)
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120 ${_sanitizer_environment}
         DISCOVERY_TIMEOUT 60
         DISCOVERY_MODE PRE_TEST)
+    set(_support ${PROJECT_SOURCE_DIR}/cmake/testsupport)
     foreach(_test IN LISTS ARG_PINNED)
-        add_test(NAME ${_test}
-            COMMAND ${PROJECT_SOURCE_DIR}/cmake/testsupport/run-test $<TARGET_FILE:${name}> --gtest_filter=${_test})
-        # A name that matches no test of the program fails rather than passing with nothing run.
-        set_tests_properties(${_test} PROPERTIES
-            LABELS pinned
-            ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-            TIMEOUT 120
-            FAIL_REGULAR_EXPRESSION "\\[  PASSED  \\] 0 tests"
-            ${_sanitizer_environment})
+        _pelorama_add_launched_test(${name} ${_test} ${_support}/run-test)
+        set_tests_properties(${_test} PROPERTIES LABELS pinned)
     endforeach()
+    foreach(_test IN LISTS ARG_UNPRIVILEGED)
+        _pelorama_add_launched_test(${name} ${_test} ${_support}/run-unprivileged)
+    endforeach()
+    foreach(_test IN LISTS ARG_SMALL_FILESYSTEM)
+        _pelorama_add_launched_test(${name} ${_test} ${_support}/run-on-small-filesystem 32k)
+    endforeach()
+endfunction()
+
+# One test of program as a CTest case of its own, started by the launcher with its arguments.
+function(_pelorama_add_launched_test program test)
+    add_test(NAME ${test} COMMAND ${ARGN} $<TARGET_FILE:${program}> --gtest_filter=${test})
+    # A name that matches no test of the program fails rather than passing with nothing run; a test that
+    # skips shows as skipped.
+    set_tests_properties(${test} PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+        TIMEOUT 120
+        FAIL_REGULAR_EXPRESSION "\\[==========\\] 0 tests"
+        SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]"
+        ${_sanitizer_environment})
 endfunction()
 
 # pelorama_add_benchmark(name SOURCES ... LIBS ... [INCLUDES ...])

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/WorkerPool.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QSettings>
@@ -33,6 +35,13 @@ private:
     QTemporaryDir m_folder;
 };
 
+// Before the application object goes, and the statics at exit: no job is left on the worker pool to
+// read them, also for race checkers (foundation::waitForPool).
+inline void endPoolJobs()
+{
+    foundation::waitForPool(foundation::workerPool());
+}
+
 // Runs every test in an Application (QGuiApplication, QApplication or one derived from them) on the
 // offscreen platform unless another is chosen; setUp runs once the application exists, and what it
 // returns, if anything, is kept until the tests have run (as a program keeps what it makes at start-up).
@@ -44,11 +53,15 @@ template <typename Application, typename SetUp> int runHeadlessTests(int argc, c
     if constexpr (std::is_void_v<decltype(setUp())>) {
         setUp();
         testing::InitGoogleTest(&argc, argv);
-        return RUN_ALL_TESTS();
+        const int result = RUN_ALL_TESTS();
+        endPoolJobs();
+        return result;
     } else {
         const auto kept = setUp();
         testing::InitGoogleTest(&argc, argv);
-        return RUN_ALL_TESTS();
+        const int result = RUN_ALL_TESTS();
+        endPoolJobs();
+        return result;
     }
 }
 
@@ -72,7 +85,11 @@ public:
             m_application = std::make_unique<Application>(m_argc, m_argv);
     }
 
-    void TearDown() override { m_application.reset(); }
+    void TearDown() override
+    {
+        endPoolJobs();
+        m_application.reset();
+    }
 
 private:
     QByteArray m_name;

@@ -8,6 +8,7 @@
 #include <QDoubleSpinBox>
 #include <QHBoxLayout>
 #include <QSignalBlocker>
+#include <algorithm>
 
 namespace ledgerline {
 namespace {
@@ -28,11 +29,11 @@ FontPropertyTableCellView::FontPropertyTableCellView(QWidget* parent)
     : PropertyTableCellView(parent)
     , m_facePopUp(new QComboBox(this))
     , m_sizeField(new QDoubleSpinBox(this))
+    , m_layout(new QHBoxLayout(this))
 {
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_facePopUp, 1);
-    layout->addWidget(m_sizeField);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->addWidget(m_facePopUp, 1);
+    m_layout->addWidget(m_sizeField, 0, Qt::AlignLeft);
     m_facePopUp->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_facePopUp->setMinimumContentsLength(8);
     for (const graphics::FontFace& face : graphics::FontNameTable::faces()) {
@@ -80,6 +81,28 @@ void FontPropertyTableCellView::show(const QVariant& value)
     }
     m_facePopUp->setCurrentIndex(index);
     m_sizeField->setValue(font.pointSize());
+}
+
+QSize FontPropertyTableCellView::minimumSizeHint() const
+{
+    QSize minimum = PropertyTableCellView::minimumSizeHint();
+    minimum.setWidth(
+        std::max(m_facePopUp->minimumSizeHint().width(), m_sizeField->minimumSizeHint().width()));
+    return minimum;
+}
+
+void FontPropertyTableCellView::resizeEvent(QResizeEvent* event)
+{
+    PropertyTableCellView::resizeEvent(event);
+    const int sideBySide = m_facePopUp->minimumSizeHint().width() + std::max(0, m_layout->spacing()) +
+                           m_sizeField->sizeHint().width();
+    m_layout->setDirection(width() >= sideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+}
+
+void FontPropertyTableCellView::commitEditing()
+{
+    // A size typed reaches the property through valueChanged, only when it differs from the one shown.
+    m_sizeField->interpretText();
 }
 
 void FontPropertyTableCellView::fontEdited()

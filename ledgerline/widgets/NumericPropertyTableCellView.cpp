@@ -123,4 +123,10 @@ void NumericPropertyTableCellView::objectValueChanged(Property* property)
     });
 }
 
+void NumericPropertyTableCellView::commitEditing()
+{
+    // The value typed reaches the property through valueChanged, only when it differs from the one shown.
+    m_numberField->interpretText();
+}
+
 } // namespace ledgerline

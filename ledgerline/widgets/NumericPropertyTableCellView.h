@@ -21,6 +21,8 @@ public:
 
     QDoubleSpinBox* numberField() const { return m_numberField; }
 
+    void commitEditing() override;
+
 protected:
     void objectValueChanged(Property* property) override;
 

@@ -4,9 +4,11 @@
 #include "ledgerline/widgets/PropertyTableCellView.h"
 #include "tessaline/Shared/Observer.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <algorithm>
+#include <cmath>
 
 namespace ledgerline {
 
@@ -24,6 +26,7 @@ PropertyRowView::PropertyRowView(const QString& editorName, std::unique_ptr<Prop
     layout->addWidget(m_label, 0, Qt::AlignTop);
     layout->addWidget(m_cellView, 1);
     m_label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_label->setWordWrap(true);
 }
 
 PropertyRowView::~PropertyRowView() = default;
@@ -56,9 +59,32 @@ int PropertyRowView::labelTextWidth() const
 {
     // Measured from the text: a label's size hint never shrinks below the width it was fixed to, which
     // a reused row carries over from the object shown before.
+    return labelWidthFor(m_label->text());
+}
+
+int PropertyRowView::labelWordWidth() const
+{
+    int widest = 0;
+    for (const QString& word : m_label->text().split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        widest = std::max(widest, labelWidthFor(word));
+    }
+    return widest;
+}
+
+int PropertyRowView::labelWidthFor(const QString& text) const
+{
+    // Rounded up: the label breaks its lines at the text's exact width, which rounding down would cut.
     const QMargins margins = m_label->contentsMargins();
-    return m_label->fontMetrics().horizontalAdvance(m_label->text()) + 2 * m_label->margin() +
-           margins.left() + margins.right();
+    const auto advance = static_cast<int>(std::ceil(QFontMetricsF(m_label->font()).horizontalAdvance(text)));
+    return advance + 2 * m_label->margin() + margins.left() + margins.right();
+}
+
+int PropertyRowView::editorMinimumWidth() const
+{
+    // As a layout takes it: a minimum width set on the editor wins over its hint.
+    const int minimum =
+        m_cellView->minimumWidth() > 0 ? m_cellView->minimumWidth() : m_cellView->minimumSizeHint().width();
+    return layout()->spacing() + std::max(0, minimum);
 }
 
 } // namespace ledgerline

@@ -40,6 +40,11 @@ public:
 
     bool isInGesture() const { return m_inGesture; }
 
+    // Hands what the user typed into the editor and has not ended yet (by Return or by leaving it) to
+    // the shown property, as Return would; the editor keeps the focus and the user may type on. Nothing
+    // when nothing was typed since the last time.
+    virtual void commitEditing() {}
+
 signals:
     void gestureStarted();
     void gestureFinished();
@@ -47,8 +52,6 @@ signals:
 protected:
     // Shows property (nullptr for none). The cell's earlier observers and bindings are gone by now.
     virtual void objectValueChanged(Property* property);
-    // Hands an edit the user has not finished yet to the shown property.
-    virtual void commitEditing() {}
 
     // Calls callback with keyPath's value of object now and after every store, until the next assignment
     // of the object value.

@@ -7,6 +7,7 @@
 #include "ledgerline/widgets/PropertyTableCellView.h"
 #include "tessaline/Tessaline/InspectorSectionView.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
@@ -85,6 +86,17 @@ PropertyRowView* PropertyTableViewController::rowView(const Property* property) 
     return nullptr;
 }
 
+void PropertyTableViewController::commitEditing()
+{
+    // What one row writes may make whoever shows the table show another object, and the rows go.
+    const std::vector<QPointer<PropertyRowView>> rows(m_rows.begin(), m_rows.end());
+    for (const QPointer<PropertyRowView>& row : rows) {
+        if (row && row->objectValue()) {
+            row->cellView()->commitEditing();
+        }
+    }
+}
+
 void PropertyTableViewController::releaseRows()
 {
     if (!m_content) {
@@ -123,7 +135,44 @@ void PropertyTableViewController::loadView()
     m_layout->setContentsMargins(12, 0, 12, 12);
     m_layout->setSpacing(0);
     scrollArea->setWidget(m_content);
+    // The name column follows the width the rows are shown in, which a scroll bar coming or going
+    // changes too.
+    scrollArea->viewport()->installEventFilter(this);
     setView(scrollArea);
+}
+
+bool PropertyTableViewController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize && m_content && watched == m_content->parentWidget()) {
+        updateLabelWidths();
+    }
+    return appkit::ViewController::eventFilter(watched, event);
+}
+
+void PropertyTableViewController::updateLabelWidths()
+{
+    QWidget* viewport = m_content ? m_content->parentWidget() : nullptr;
+    if (!viewport) {
+        return;
+    }
+    // Hidden rows count too, so that the column stays put when rows come and go.
+    int longest = 0;
+    int longestWord = 0;
+    int widestEditor = 0;
+    for (PropertyRowView* row : m_rows) {
+        if (row->objectValue()->name().isEmpty()) {
+            continue;
+        }
+        longest = std::max(longest, row->labelTextWidth());
+        longestWord = std::max(longestWord, row->labelWordWidth());
+        widestEditor = std::max(widestEditor, row->editorMinimumWidth());
+    }
+    const QMargins margins = m_layout->contentsMargins();
+    const int rowWidth = viewport->width() - margins.left() - margins.right();
+    const int labelWidth = std::min(longest, std::max(longestWord, rowWidth - widestEditor));
+    for (PropertyRowView* row : m_rows) {
+        row->setLabelWidth(labelWidth);
+    }
 }
 
 void PropertyTableViewController::viewDidLoad()
@@ -187,15 +236,7 @@ void PropertyTableViewController::reloadRows()
         delete row;
     }
 
-    int labelWidth = 0;
-    for (PropertyRowView* row : m_rows) {
-        if (!row->objectValue()->name().isEmpty()) {
-            labelWidth = std::max(labelWidth, row->labelTextWidth());
-        }
-    }
-    for (PropertyRowView* row : m_rows) {
-        row->setLabelWidth(labelWidth);
-    }
+    updateLabelWidths();
 }
 
 } // namespace ledgerline

@@ -25,6 +25,10 @@ class PropertyRowView;
 // the object, so the table and the object stay equal while either changes. Rows follow their property's
 // "hidden" as it changes.
 //
+// The rows share one name column, as wide as the longest name while the table is wide enough; a narrower
+// table narrows it first, down to the width of the longest word, the names wrapping onto more lines, so
+// that every editor keeps at least its minimum width.
+//
 // A gesture on a row's editor (a drag on a dial, a held arrow) is announced by gestureStarted and
 // gestureFinished, in pairs, so that its many changes can become one step to undo.
 //
@@ -52,6 +56,10 @@ public:
     const std::vector<PropertyRowView*>& rowViews() const { return m_rows; }
     PropertyRowView* rowView(const Property* property) const;
 
+    // Hands what was typed into the rows' editors and not ended yet to their properties, as Return
+    // would (PropertyTableCellView::commitEditing); the editors keep the focus.
+    void commitEditing();
+
 signals:
     void gestureStarted();
     void gestureFinished();
@@ -59,8 +67,11 @@ signals:
 protected:
     void loadView() override;
     void viewDidLoad() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Fits the name column to the rows and to the width the table shows them in.
+    void updateLabelWidths();
     // Every row stops showing its property.
     void releaseRows();
     void reloadRows();

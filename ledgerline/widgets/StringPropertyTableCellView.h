@@ -21,9 +21,10 @@ public:
     QLineEdit* textField() const { return m_textField; }
     appkit::LengthLimitedTextEdit* textView() const { return m_textView; }
 
+    void commitEditing() override;
+
 protected:
     void objectValueChanged(Property* property) override;
-    void commitEditing() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

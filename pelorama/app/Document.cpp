@@ -132,10 +132,10 @@ DocumentWindow* Document::documentWindow()
     return m_windowController ? m_windowController->documentWindow() : nullptr;
 }
 
-void Document::commitEditing()
+void Document::commitEditing(EditorsAfterCommit editors)
 {
     if (m_windowController)
-        m_windowController->commitEditing();
+        m_windowController->commitEditing(editors);
 }
 
 } // namespace pelorama::app

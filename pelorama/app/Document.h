@@ -74,7 +74,7 @@ protected:
     // The package's lock is taken before it is written.
     appkit::DocumentResult<> write(const QString& path, const QString& typeName,
                                    appkit::SaveOperation operation, const QString& previousPath) override;
-    void commitEditing() override;
+    void commitEditing(EditorsAfterCommit editors) override;
 
 private:
     // The lock of the package at path: none when this document holds it already, why not when another

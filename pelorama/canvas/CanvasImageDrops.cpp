@@ -104,6 +104,16 @@ void CanvasImageDrops::read(model::ImageDroppable& target, const QUrl& url)
     });
 }
 
+void CanvasImageDrops::presentError(const QUrl& url, const model::DroppableError& error)
+{
+    // A file that is no picture is told by the error's message alone; one that could not be read, as the
+    // system's reading error is told: the file's name, and the reason beneath.
+    if (error.code() == model::DroppableError::Code::imageLoadingFailure)
+        appkit::FileErrorAlert::presentMessage(&m_view, error.localizedDescription());
+    else
+        appkit::FileErrorAlert::present(&m_view, url.toLocalFile(), error.localizedDescription());
+}
+
 void CanvasImageDrops::takeReadFiles()
 {
     for (ReadDrop& read : m_readDrops->take()) {
@@ -119,8 +129,7 @@ void CanvasImageDrops::takeReadFiles()
             continue;
         m_latestDrops.erase(latest);
         if (!read.reading) {
-            appkit::FileErrorAlert::present(&m_view, drop.url.toLocalFile(),
-                                            read.reading.error().localizedDescription());
+            presentError(drop.url, read.reading.error());
             continue;
         }
         // One change of the drawable, so one step to undo.

@@ -53,6 +53,8 @@ private:
     void read(model::ImageDroppable& target, const QUrl& url);
     // Takes the files read since the last call.
     void takeReadFiles();
+    // Tells why the file at url was not taken, once the drop's reading has ended.
+    void presentError(const QUrl& url, const model::DroppableError& error);
 
     CanvasView& m_view;
     CanvasOverlay& m_overlay;

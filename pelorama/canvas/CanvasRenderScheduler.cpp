@@ -57,10 +57,8 @@ CanvasRenderScheduler::CanvasRenderScheduler(CanvasView& view, model::RenderReso
 CanvasRenderScheduler::~CanvasRenderScheduler()
 {
     m_renders.close();
-    // The render running ends here, before the jobs' mailbox is let go of: the last hold on it, released
-    // after the render, is what orders the render before the view's going for race checkers, which do not
-    // see Qt's waiting for its threads.
-    m_renderThread.waitForDone();
+    // The render running ends here, before what it drew from goes (waitForPool: also for race checkers).
+    model::waitForPool(m_renderThread);
 }
 
 void CanvasRenderScheduler::setNeedsRendering(bool needsRendering)

@@ -37,11 +37,6 @@ CanvasView::CanvasView(model::RenderResources& resources, QWidget* parent)
     : CanvasView(resources, parent, vistrel::Vistrel::knownSupport())
 {}
 
-CanvasView::CanvasView(model::RenderResources& resources, QWidget* parent, bool openGLSupported)
-    : CanvasView(resources, parent,
-                 openGLSupported ? vistrel::OpenGLSupport::hardware : vistrel::OpenGLSupport::none)
-{}
-
 CanvasView::CanvasView(model::RenderResources& resources, QWidget* parent,
                        std::optional<vistrel::OpenGLSupport> support)
     : QWidget(parent)
@@ -57,8 +52,7 @@ CanvasView::CanvasView(model::RenderResources& resources, QWidget* parent,
     setFocusPolicy(Qt::StrongFocus);
     setAutoFillBackground(false);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    m_renderer = CanvasViewRendering::choose(*this, support);
-    m_rendererSettled = support.has_value();
+    m_rendererSettling = std::make_unique<RendererSettling>(*this, support);
     m_overlay = new CanvasOverlay(this);
     m_overlay->setGeometry(rect());
     m_overlay->show();
@@ -97,7 +91,7 @@ void CanvasView::setCanvas(std::shared_ptr<const model::Canvas> canvas)
         setNeedsLayout();
         m_revisions.follow(m_canvas.get());
     }
-    m_renderer->canvasDidChange();
+    renderer().canvasDidChange();
 }
 
 void CanvasView::setLanguage(const QString& language)
@@ -130,32 +124,6 @@ void CanvasView::setNeedsRendering(bool needsRendering)
 void CanvasView::renderCanvas()
 {
     m_rendering->renderCanvas();
-}
-
-void CanvasView::settleRenderer()
-{
-    if (!m_rendererSettled)
-        settleRenderer(vistrel::Vistrel::support());
-}
-
-void CanvasView::settleRenderer(vistrel::OpenGLSupport support)
-{
-    if (m_rendererSettled)
-        return;
-    m_rendererSettled = true;
-    if (support != vistrel::OpenGLSupport::hardware) {
-        CanvasViewRendering::noteFallback(support);
-        return;
-    }
-    m_renderer = CanvasViewRendering::choose(*this, support);
-    // The picture painted so far goes over to the new renderer, which shows it until the next render.
-    std::optional<graphics::Image> shown = std::move(m_contents);
-    const bool opaque = m_contentsOpaque;
-    setContents(std::nullopt);
-    if (shown && m_canvas)
-        m_renderer->show(std::move(*shown), opaque);
-    else
-        m_renderer->canvasDidChange();
 }
 
 void CanvasView::setContents(std::optional<graphics::Image> contents, bool opaque)
@@ -221,11 +189,7 @@ std::optional<graphics::Rect> CanvasView::highlightFrame() const
 
 void CanvasView::paintEvent(QPaintEvent*)
 {
-    if (!m_rendererSettled && !m_settlingQueued) {
-        // Once this paint is on screen: finding the answer loads the OpenGL driver.
-        m_settlingQueued = true;
-        QMetaObject::invokeMethod(this, qOverload<>(&CanvasView::settleRenderer), Qt::QueuedConnection);
-    }
+    m_rendererSettling->viewWillPaint();
     QPainter painter(this);
     if (!m_contents || m_contents->isEmpty()) {
         painter.fillRect(rect(), Qt::white);

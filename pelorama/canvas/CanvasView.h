@@ -2,6 +2,7 @@
 
 #include "canvas/CanvasMapping.h"
 #include "canvas/CanvasViewRendering.h"
+#include "canvas/RendererSettling.h"
 #include "canvas/RevisionFollower.h"
 #include "canvas/WeakReference.h"
 #include "foundation/CoalescedPerform.h"
@@ -62,10 +63,13 @@ class CanvasView : public QWidget
 public:
     // Picks the renderer by vistrel::Vistrel::knownSupport(). Before the answer has been found, which
     // takes loading the OpenGL driver, the view paints itself and finds it after its first paint is on
-    // screen (settleRenderer). Renders draw from resources, which outlive the view.
+    // screen (RendererSettling). Renders draw from resources, which outlive the view.
     explicit CanvasView(model::RenderResources& resources, QWidget* parent = nullptr);
     // Picks the GPU renderer only when openGLSupported, else prints a note and falls back.
-    CanvasView(model::RenderResources& resources, QWidget* parent, bool openGLSupported);
+    CanvasView(model::RenderResources& resources, QWidget* parent, bool openGLSupported)
+        : CanvasView(resources, parent,
+                     openGLSupported ? vistrel::OpenGLSupport::hardware : vistrel::OpenGLSupport::none)
+    {}
     // Picks the renderer for support (CanvasViewRendering::choose); none yet settles it later.
     CanvasView(model::RenderResources& resources, QWidget* parent,
                std::optional<vistrel::OpenGLSupport> support);
@@ -97,16 +101,11 @@ public:
     // it ends. See willRender and didRender for what is announced.
     void renderCanvas();
 
-    CanvasViewRendering& renderer() const { return *m_renderer; }
-    // Whether the renderer is the one for this system's OpenGL: false while the view paints itself until
-    // the answer has been found.
-    bool isRendererSettled() const { return m_rendererSettled; }
-    // Settles the renderer by what vistrel::Vistrel::support() answers; nothing once settled. The view
-    // calls it itself on the pass of the event loop after its first paint.
-    void settleRenderer();
-    // Settles the renderer for support: the GPU image view takes over, showing the picture shown now, on
-    // a graphics processor; elsewhere the view goes on painting itself and a note says why.
-    void settleRenderer(vistrel::OpenGLSupport support);
+    CanvasViewRendering& renderer() const { return m_rendererSettling->renderer(); }
+    // See RendererSettling: the view settles its renderer itself after its first paint.
+    bool isRendererSettled() const { return m_rendererSettling->isSettled(); }
+    void settleRenderer() { m_rendererSettling->settle(); }
+    void settleRenderer(vistrel::OpenGLSupport support) { m_rendererSettling->settle(support); }
     // The label shown while no canvas is set.
     tessaline::MarkupLabel* emptyLabel() const;
     // The screenshot whose revision the view follows: its canvas's, none without one.
@@ -115,6 +114,7 @@ public:
     // The raster renderer's picture, painted fitted and centred on white; none paints white only. An
     // opaque picture (no pixel of it lets the white through) is painted without the white underneath.
     const std::optional<graphics::Image>& contents() const { return m_contents; }
+    bool isContentsOpaque() const { return m_contentsOpaque; }
     void setContents(std::optional<graphics::Image> contents, bool opaque = false);
     // The view's size in points: the box a render fits the canvas into.
     graphics::Size boundsSize() const { return {double(width()), double(height())}; }
@@ -182,9 +182,7 @@ private:
     void mouseDown(const QPointF& position, int clickCount);
 
     RevisionFollower m_revisions;
-    std::unique_ptr<CanvasViewRendering> m_renderer;
-    bool m_rendererSettled = true;
-    bool m_settlingQueued = false;
+    std::unique_ptr<RendererSettling> m_rendererSettling;
     std::unique_ptr<CanvasRenderScheduler> m_rendering;
     EmptyCanvasLabel* m_emptyLabel = nullptr;
     std::shared_ptr<const model::Canvas> m_canvas;

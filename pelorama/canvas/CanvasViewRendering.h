@@ -19,7 +19,7 @@ public:
     // where OpenGL runs on a graphics processor, else the view's own painting, with a note saying why
     // (noteFallback). Painting a picture is faster than handing it to OpenGL drawn in software, and a
     // window without OpenGL is on screen sooner. Without an answer yet, the view's own painting and no
-    // note: the view settles its renderer once the answer is there (CanvasView::settleRenderer).
+    // note: the view settles its renderer once the answer is there (RendererSettling).
     static std::unique_ptr<CanvasViewRendering> choose(CanvasView& view,
                                                        std::optional<vistrel::OpenGLSupport> support);
     // Prints why the view paints the picture itself: OpenGL is missing, or drawn in software.

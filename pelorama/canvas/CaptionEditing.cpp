@@ -2,7 +2,6 @@
 
 #include "canvas/CaptionEditor.h"
 #include "model/entities/TextRect.h"
-#include "model/languages/CaptionLanguages.h"
 
 namespace pelorama::canvas {
 
@@ -38,17 +37,10 @@ void CaptionEditing::commit()
 {
     if (!m_editor)
         return;
-    model::TextRect* textRect = m_editor->textRect();
-    const QString text = m_editor->toPlainText();
-    const QString language = m_editor->language();
+    // Closed first, the editor stays until the next pass, so that it can write.
+    CaptionEditor* editor = m_editor;
     close();
-    if (!textRect || textRect->isDeleted() || !textRect->managedObjectContext() ||
-        textRect->text(language) == text)
-        return;
-    if (language.isEmpty())
-        textRect->setText(text);
-    else
-        model::CaptionLanguages::setText(*textRect, text, language);
+    editor->writeText();
 }
 
 void CaptionEditing::close()

@@ -2,6 +2,7 @@
 
 #include "model/entities/CaptionText.h"
 #include "model/entities/TextRect.h"
+#include "model/languages/CaptionLanguages.h"
 #include "tessaline/Tessaline/PopoverMessage.h"
 
 #include <QApplication>
@@ -110,6 +111,19 @@ void CaptionEditor::focusOutEvent(QFocusEvent* event)
         clickInParent)
         return;
     endEditing();
+}
+
+void CaptionEditor::writeText()
+{
+    model::TextRect* textRect = m_textRect;
+    const QString text = toPlainText();
+    if (!textRect || textRect->isDeleted() || !textRect->managedObjectContext() ||
+        textRect->text(m_language) == text)
+        return;
+    if (m_language.isEmpty())
+        textRect->setText(text);
+    else
+        model::CaptionLanguages::setText(*textRect, text, m_language);
 }
 
 void CaptionEditor::endEditing()

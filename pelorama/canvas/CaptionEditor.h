@@ -31,6 +31,10 @@ public:
     // The font shown, in view points.
     const graphics::Font& editorFont() const { return m_font; }
 
+    // Writes the text into the caption in the editor's language, only when it differs from what the
+    // caption shows there; nothing once the caption is gone. The editing goes on.
+    void writeText();
+
 signals:
     // Sent once, when the editing ends by key or focus; or else editingWasCancelled, once, on Escape.
     void editingDidEnd();

@@ -293,7 +293,8 @@ BezierCurve::RangePieces BezierCurve::splitSubcurves(const Range& range, bool wa
             pieces.left = withData(split.left);
         remainder = split.right;
     }
-    if (range.minimum == 1.0) {
+    // A range that ends at the curve's end leaves nothing after it.
+    if (range.maximum == 1.0) {
         if (wantMiddle)
             pieces.middle = withData(remainder);
         return pieces;

@@ -83,6 +83,8 @@ public:
     bool crossesEdge(const BezierCurve& other, BezierIntersection& intersection) const;
     bool crossesEdge(const BezierCurve& other, BezierIntersectRange& range) const;
 
+    // The pieces before, inside and after range (from 0 to 1), those wanted: no left piece when the range
+    // starts at exactly 0, no right piece when it ends at exactly 1. Each is a new edge of no contour.
     RangePieces splitSubcurves(const Range& range, bool wantLeft, bool wantMiddle, bool wantRight) const;
     std::shared_ptr<BezierCurve> subcurve(const Range& range) const;
     std::shared_ptr<BezierCurve> subcurve(double from, double to) const;

@@ -1,6 +1,7 @@
 #include "foundation/PropertyListNode.h"
 
 #include "foundation/BinaryPropertyListCheck.h"
+#include "foundation/Utf8Text.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -49,7 +50,7 @@ QString plistStringValue(plist_t node)
     const char* text = plist_get_string_ptr(node, &length);
     if (!text)
         return {};
-    return QString::fromUtf8(text, static_cast<qsizetype>(length));
+    return Utf8Text::decode(QByteArrayView(text, static_cast<qsizetype>(length)));
 }
 
 std::vector<plist_t> plistArrayItems(plist_t array)
@@ -83,7 +84,7 @@ std::vector<std::pair<QString, plist_t>> plistDictionaryEntries(plist_t dictiona
             std::free(key);
             break;
         }
-        entries.emplace_back(QString::fromUtf8(key), child);
+        entries.emplace_back(Utf8Text::decode(key), child);
         std::free(key);
     }
     std::free(iterator);

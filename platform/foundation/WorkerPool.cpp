@@ -5,21 +5,59 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <limits>
 #include <mutex>
+#include <unordered_map>
 
 namespace foundation {
 
 namespace {
 
-// Taken once by the thread that hands a job over, after everything the job reads was made, and once by
-// the pool thread before the job reads anything, the job itself included. It orders nothing else, and
-// is held only for that moment.
-std::mutex handOverLock;
-
-void handOver()
+// The jobs handed to each pool that have not ended yet, for waitForPool. Its lock hands each job over
+// both ways, where race checkers see it (Qt's own locks and waits are hidden from them): taken by the
+// thread that hands a job over, after everything the job reads was made, and by the pool thread before
+// the job reads anything; and taken by the pool thread once the job, its captures included, is gone, and
+// by whoever waits for the pool before going on. It is held only for those moments.
+class PoolLedger
 {
-    const std::lock_guard lock(handOverLock);
+public:
+    void jobStarts(const QThreadPool& pool)
+    {
+        const std::lock_guard lock(m_mutex);
+        ++m_unfinished[&pool];
+    }
+
+    void jobRuns() const { const std::lock_guard lock(m_mutex); }
+
+    void jobEnded(const QThreadPool& pool)
+    {
+        const std::lock_guard lock(m_mutex);
+        const auto entry = m_unfinished.find(&pool);
+        if (--entry->second == 0) {
+            m_unfinished.erase(entry);
+            m_ended.notify_all();
+        }
+    }
+
+    void waitForJobs(const QThreadPool& pool)
+    {
+        std::unique_lock lock(m_mutex);
+        m_ended.wait(lock, [&] { return !m_unfinished.contains(&pool); });
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::condition_variable m_ended;
+    std::unordered_map<const QThreadPool*, int> m_unfinished;
+};
+
+// Never destroyed: the threads of Qt's global pool, which may outlive main (a late helper of a loop),
+// end their jobs here.
+PoolLedger& ledger()
+{
+    static PoolLedger* const jobs = new PoolLedger;
+    return *jobs;
 }
 
 // Jobs handed to the worker pool by startOnPool that have not ended yet, waiting or running: what holds
@@ -48,14 +86,19 @@ private:
     bool m_counted;
 };
 
-// The job, to be run on a thread of a pool once handed over; counted, it was counted among the unfinished
-// jobs and is taken off when it ends.
-std::function<void()> runOnPool(std::function<void()> job, bool counted)
+// The job, to be run on a thread of pool once handed over (ledger().jobStarts(pool)); counted, it was
+// counted among the unfinished jobs and is taken off when it ends. It ends in the ledger once what it
+// captured has gone, so that whoever waits for the pool sees that go too.
+std::function<void()> runOnPool(std::function<void()> job, bool counted, const QThreadPool& pool)
 {
-    return [job = std::move(job), counted] {
-        handOver();
-        const JobEnd end(counted);
-        job();
+    return [job = std::move(job), counted, &pool]() mutable {
+        ledger().jobRuns();
+        {
+            const JobEnd end(counted);
+            std::function<void()> running = std::move(job);
+            running();
+        }
+        ledger().jobEnded(pool);
     };
 }
 
@@ -88,17 +131,17 @@ void startOnPool(std::function<void()> job, int priority, QThreadPool& pool)
     const bool counted = counts(pool);
     if (counted)
         ++unfinishedJobs();
-    std::function<void()> run = runOnPool(std::move(job), counted);
-    handOver();
+    std::function<void()> run = runOnPool(std::move(job), counted, pool);
+    ledger().jobStarts(pool);
     pool.start(std::move(run), priority);
 }
 
 bool tryStartOnPool(std::function<void()> job, QThreadPool& pool)
 {
-    std::function<void()> run = runOnPool(std::move(job), false);
+    std::function<void()> run = runOnPool(std::move(job), false, pool);
     // The pool drops what it cannot start at once: it is given a copy, made before the hand-over.
     std::function<void()> attempt = run;
-    handOver();
+    ledger().jobStarts(pool);
     if (pool.tryStart(std::move(attempt)))
         return true;
     // The pool counts a thread as busy from the moment a job is handed to it until, the job done, it
@@ -111,7 +154,15 @@ bool tryStartOnPool(std::function<void()> job, QThreadPool& pool)
         pool.start(std::move(run), std::numeric_limits<int>::max());
         return true;
     }
+    ledger().jobEnded(pool);
     return false;
+}
+
+void waitForPool(QThreadPool& pool)
+{
+    ledger().waitForJobs(pool);
+    // What else runs there, Qt's own parts of its image work, which their callers waited for already.
+    pool.waitForDone();
 }
 
 } // namespace foundation

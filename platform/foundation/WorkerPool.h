@@ -27,4 +27,11 @@ void startOnPool(std::function<void()> job, int priority = 0, QThreadPool& pool 
 // caller hands out this way never waits in the queue behind jobs.
 bool tryStartOnPool(std::function<void()> job, QThreadPool& pool = workerPool());
 
+// Returns once every job handed to pool by startOnPool and tryStartOnPool has ended and what else runs on
+// pool is done: QThreadPool::waitForDone, but what the jobs did, letting go of what they captured
+// included, happens before the return also for race checkers, which do not see Qt's waiting. Whoever
+// destroys what jobs on a pool used (caches, the statics of the process at exit) waits here first. Not
+// from a thread of pool itself.
+void waitForPool(QThreadPool& pool);
+
 } // namespace foundation

@@ -1,8 +1,10 @@
 #include "store/SQLiteStoreDatabase.h"
 
+#include "foundation/Utf8Text.h"
 #include "store/SQLiteStoreFiles.h"
 #include "store/SQLiteStoreSchema.h"
 #include "store/SQLiteStoreSchemaCheck.h"
+#include "store/SQLiteTextLength.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -36,6 +38,7 @@ void bound(SQLite::Database& database)
     sqlite3_db_config(handle, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     sqlite3_db_config(handle, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     database.exec("PRAGMA temp_store = MEMORY");
+    sqliteTextLength::registerFunction(handle);
 }
 
 // The reason a store cannot be opened at path when SQLite cannot take a path that long.
@@ -105,7 +108,7 @@ Result<SQLiteStoreDatabase> SQLiteStoreDatabase::openExisting(const QString& pat
         {
             SQLite::Statement query(*database, "SELECT Z_VALUE FROM Z_METADATA WHERE Z_KEY = 'identifier'");
             if (query.executeStep() && query.getColumn(0).getType() == SQLITE_TEXT)
-                identifier = QString::fromUtf8(query.getColumn(0).getText()).toLower();
+                identifier = foundation::Utf8Text::decode(query.getColumn(0).getText()).toLower();
         }
         if (QUuid(identifier).isNull())
             return failure(Error::Code::storeSchemaMismatch,

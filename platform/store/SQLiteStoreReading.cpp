@@ -1,10 +1,12 @@
 // Reading a SQLite store: fetches, the statements they keep, and the lengths of texts.
 
 #include "foundation/Diagnostics.h"
+#include "foundation/Utf8Text.h"
 #include "store/EntityDescription.h"
 #include "store/SQLiteStore.h"
 #include "store/SQLiteStoreColumns.h"
 #include "store/SQLiteStoreSchema.h"
+#include "store/SQLiteTextLength.h"
 #include "store/ValueTransformer.h"
 
 #include <QSet>
@@ -21,7 +23,6 @@ using sqliteSchema::joinTable;
 using sqliteSchema::quoted;
 using sqliteSchema::utf8;
 
-// Resets a kept statement when its read ends, however it ends, so that it holds no read open.
 // Resets a kept statement when its read ends, however it ends, so that it holds no read open.
 class ReadStatement
 {
@@ -47,7 +48,7 @@ QVariant readColumn(const SQLite::Column& column, const AttributeDescription& at
     case AttributeType::string:
         if (type != SQLITE_TEXT)
             return {};
-        return QString::fromUtf8(column.getText(), column.getBytes());
+        return foundation::Utf8Text::decode(QByteArrayView(column.getText(), column.getBytes()));
     case AttributeType::integer16:
     case AttributeType::integer32:
     case AttributeType::integer64: {
@@ -272,9 +273,8 @@ Result<QList<PersistentStore::LongText>> SQLiteStore::textsLongerThan(const Enti
             !SQLiteStoreColumns::isStored(*attribute) || absent.contains(bound.key()))
             continue;
         attributes.append(bound.key());
-        // length() counts the characters of a text where it lies; the text is never handed over.
-        tests.append("(typeof(" + quoted(bound.key()) + ") = 'text' AND length(" + quoted(bound.key()) +
-                     ") > " + QString::number(bound.value()) + ")");
+        // Counted where the text lies; the text is never handed over.
+        tests.append(sqliteTextLength::longerThan(quoted(bound.key()), bound.value()));
     }
     if (attributes.isEmpty())
         return texts;

@@ -1,5 +1,6 @@
 #include "store/SQLiteStoreSchemaCheck.h"
 
+#include "foundation/Utf8Text.h"
 #include "store/EntityDescription.h"
 #include "store/ManagedObjectModel.h"
 #include "store/SQLiteStoreAbsentSchema.h"
@@ -26,9 +27,9 @@ QHash<QString, Column> tableColumns(SQLite::Database& database, const QString& t
     SQLite::Statement query(database, "SELECT name, type, pk FROM pragma_table_info(?)");
     query.bind(1, utf8(table));
     while (query.executeStep())
-        columns.insert(
-            QString::fromUtf8(query.getColumn(0).getText()),
-            Column{QString::fromUtf8(query.getColumn(1).getText()).toUpper(), query.getColumn(2).getInt()});
+        columns.insert(foundation::Utf8Text::decode(query.getColumn(0).getText()),
+                       Column{foundation::Utf8Text::decode(query.getColumn(1).getText()).toUpper(),
+                              query.getColumn(2).getInt()});
     return columns;
 }
 
@@ -40,7 +41,7 @@ std::optional<QString> nameInSchema(SQLite::Database& database, const QString& n
     query.bind(1, utf8(name));
     if (!query.executeStep())
         return std::nullopt;
-    return QString::fromUtf8(query.getColumn(0).getText());
+    return foundation::Utf8Text::decode(query.getColumn(0).getText());
 }
 
 bool isInSchema(SQLite::Database& database, const QString& name)

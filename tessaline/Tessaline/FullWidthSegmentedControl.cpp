@@ -11,6 +11,12 @@ FullWidthSegmentedControl::FullWidthSegmentedControl(QWidget* parent)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
+QSize FullWidthSegmentedControl::minimumSizeHint() const
+{
+    const QMargins insets = alignmentRectInsets();
+    return {segmentCount() * 3 + 2 + insets.left() + insets.right(), sizeHint().height()};
+}
+
 void FullWidthSegmentedControl::resizeEvent(QResizeEvent* event)
 {
     appkit::SegmentedControl::resizeEvent(event);

@@ -15,6 +15,9 @@ class TESSALINE_WIDGETS_EXPORT FullWidthSegmentedControl : public appkit::Segmen
 public:
     explicit FullWidthSegmentedControl(QWidget* parent = nullptr);
 
+    // The segments share whatever width the control gets, so it takes only a few points each.
+    QSize minimumSizeHint() const override;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 

@@ -193,11 +193,6 @@ QString FeedbackViewController::ticketDescription(const QString& name, const QSt
 
 void FeedbackViewController::handleSubmitResult(const std::optional<QString>& error)
 {
-    if (!error) {
-        setName({});
-        setEmail({});
-        setMessage({});
-    }
     showResult(error);
 }
 

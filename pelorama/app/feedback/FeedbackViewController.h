@@ -22,9 +22,9 @@ class PlaceholderTextView;
 // The feedback form: name, e-mail address and a message, sent to the makers as a ticket of the ticket
 // service. Input problems show as short red messages at the submit button, which stay out of the way of
 // typing and go once the field they are about is edited; the outcome of a submission shows as an alert.
-// What was typed stays until a submission has gone through, also when the form is shown again later
-// (so that "Please try again later" can be followed): only then is the form cleared. Tab and Backtab
-// go from field to field and to the button, the message included.
+// What was typed stays, also when the form is shown again later: a submission clears nothing, whether it
+// failed (so that "Please try again later" can be followed) or went through. Tab and Backtab go from
+// field to field and to the button, the message included.
 class FeedbackViewController : public appkit::ViewController
 {
     Q_OBJECT
@@ -59,7 +59,7 @@ public:
     static QString ticketDescription(const QString& name, const QString& email, const QString& message);
 
     // The outcome of the ticket's post: an error (a transport error or an answer outside 2xx) or none.
-    // Shows the alert on a later pass of the event loop; without an error, clears the form first.
+    // Shows the alert on a later pass of the event loop; the fields stay as they are.
     void handleSubmitResult(const std::optional<QString>& error);
     // The same for a form that has gone: the alert alone.
     static void showResult(const std::optional<QString>& error);

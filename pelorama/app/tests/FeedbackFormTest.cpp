@@ -256,7 +256,7 @@ TEST_F(FeedbackFormTest, TabAndShiftTabGoThroughTheFieldsAndTheButtonBothWays)
     EXPECT_EQ(m_form.email(), "a@b.c");
 }
 
-TEST_F(FeedbackFormTest, WhatWasTypedStaysAfterAFailedSendAndGoesOnceOneIsSent)
+TEST_F(FeedbackFormTest, WhatWasTypedStaysAfterASendWhetherItFailedOrWentThrough)
 {
     showInPopover();
     type("Ann");
@@ -284,10 +284,10 @@ TEST_F(FeedbackFormTest, WhatWasTypedStaysAfterAFailedSendAndGoesOnceOneIsSent)
     EXPECT_EQ(alert->informativeText, "Thank you for letting us know");
     EXPECT_EQ(alert->button, "Ok");
     EXPECT_EQ(service.requests, 1);
-    EXPECT_TRUE(field("name")->text().isEmpty());
-    EXPECT_TRUE(field("email")->text().isEmpty());
-    EXPECT_TRUE(m_form.messageTextView()->toPlainText().isEmpty());
-    EXPECT_TRUE(m_form.message().isEmpty());
+    EXPECT_EQ(field("name")->text(), "Ann");
+    EXPECT_EQ(field("email")->text(), "ann@example.com");
+    EXPECT_EQ(m_form.messageTextView()->toPlainText(), "Lovely.");
+    EXPECT_EQ(m_form.message(), "Lovely.");
 }
 
 TEST_F(FeedbackFormTest, AnAnswerOutside2xxIsAFailure)

@@ -155,13 +155,16 @@ DocumentActions::DocumentActions(Document& document, DocumentWindow& window, Doc
         m_window.commitEditing();
         m_commands.exportCurrentScreenshot();
     });
-    // These edit the text being edited when there is any, and the document otherwise.
+    // These edit the text being edited when there is any, and the document otherwise, with what was
+    // typed elsewhere taken first.
     const auto connectTextFirst = [this](QAction* action, TextCommand textCommand,
                                          std::function<void()> documentCommand) {
         connect(action, &QAction::triggered, this,
                 [this, textCommand, documentCommand = std::move(documentCommand)] {
-                    if (!performTextCommand(textCommand))
-                        documentCommand();
+                    if (performTextCommand(textCommand))
+                        return;
+                    m_window.commitEditing();
+                    documentCommand();
                 });
     };
     connectTextFirst(m_cut, TextCommand::cut,
@@ -172,10 +175,13 @@ DocumentActions::DocumentActions(Document& document, DocumentWindow& window, Doc
     connectTextFirst(m_delete, TextCommand::remove,
                      [this] { performNamed(tr("Delete"), [this] { m_commands.deleteSelection(); }); });
     connect(m_selectAll, &QAction::triggered, this, [this] { performTextCommand(TextCommand::selectAll); });
-    connect(m_duplicate, &QAction::triggered, this,
-            [this] { performNamed(tr("Duplicate"), [this] { m_commands.duplicateSelection(); }); });
+    connect(m_duplicate, &QAction::triggered, this, [this] {
+        m_window.commitEditing();
+        performNamed(tr("Duplicate"), [this] { m_commands.duplicateSelection(); });
+    });
     connect(m_addScreenshot, &QAction::triggered, &commands, &DocumentCommands::showTemplatePicker);
     connect(m_share, &QAction::triggered, this, [this] {
+        m_window.commitEditing();
         // Shown below its toolbar button; from anywhere else the command shows nothing.
         if (auto* button = qobject_cast<QAbstractButton*>(m_window.toolbar()->widgetForAction(m_share)))
             m_commands.showShareMenu(*button);
@@ -186,7 +192,7 @@ DocumentActions::DocumentActions(Document& document, DocumentWindow& window, Doc
             qobject_cast<QAbstractButton*>(button) && button->isVisible() ? button : nullptr);
     });
 
-    // Language commands take what was typed on the canvas first, into the language it was typed in.
+    // Language commands take what was typed first, into the language it was typed in.
     const auto connectLanguageCommand = [this](QAction* action,
                                                std::function<void(LanguageCommands&)> command) {
         connect(action, &QAction::triggered, this, [this, command = std::move(command)] {

@@ -13,6 +13,7 @@
 #include "app/window/ShareFolder.h"
 #include "app/window/SidebarToggleControl.h"
 #include "canvas/CanvasView.h"
+#include "canvas/CaptionEditor.h"
 #include "canvas/CaptionFontLink.h"
 #include "canvas/DocumentSelectionBinding.h"
 #include "canvas/FontManager.h"
@@ -172,9 +173,17 @@ void DocumentWindow::showPane(QWidget* pane, bool shown)
     m_splitter->setCollapsedAnimated(pane, !shown);
 }
 
-void DocumentWindow::commitEditing()
+void DocumentWindow::commitEditing(EditorsAfterCommit editors)
 {
-    m_canvasView->commitEditing();
+    // A step of its own, apart from the changes of the command that follows in the same pass.
+    std::optional<store::ScopedUndoGroup> step;
+    if (store::ManagedObjectContext* context = m_document.managedObjectContext())
+        step.emplace(*context);
+    if (editors == EditorsAfterCommit::ended)
+        m_canvasView->commitEditing();
+    else if (canvas::CaptionEditor* editor = m_canvasView->editor())
+        editor->writeText();
+    m_inspector->commitEditing();
 }
 
 bool DocumentWindow::event(QEvent* event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "appkit/core/Document.h"
 #include "store/ScopedUndoGroup.h"
 
 #include <QMainWindow>
@@ -47,9 +48,9 @@ class DocumentWindow : public QMainWindow
     Q_OBJECT
 
 public:
+    // The inspector opens at its narrowest, where its rows still fit (their names wrap).
     static constexpr int inspectorMinimumWidth = 250;
-    // The inspector opens wide enough for its longest labels beside their editors.
-    static constexpr int inspectorInitialWidth = 370;
+    static constexpr int inspectorInitialWidth = inspectorMinimumWidth;
     static constexpr int screenshotListInitialWidth = 200;
 
     // applicationCommands (may be null) gives the menus the application's commands and the share command
@@ -70,8 +71,14 @@ public:
     LanguageCommands* languageCommands() const { return m_languageCommands; }
     MainMenu* mainMenu() const { return m_mainMenu; }
 
-    // Writes the text typed into a caption on the canvas into the caption.
-    void commitEditing();
+    // The one place where what was typed into the window's editors and not ended yet reaches the
+    // document: the caption editor on the canvas and the inspector's text and number fields. It comes
+    // first in every command that saves, closes, exports, shares or copies the document or changes its
+    // languages, so that the command sees what the fields show. What it writes is one step to undo of its
+    // own, as if Return had been pressed. ended closes the caption editor, as Return does (the
+    // inspector's fields keep the focus, as after Return); keptOpen, for an autosave, leaves it open.
+    using EditorsAfterCommit = appkit::Document::EditorsAfterCommit;
+    void commitEditing(EditorsAfterCommit editors = EditorsAfterCommit::ended);
 
 protected:
     bool event(QEvent* event) override;

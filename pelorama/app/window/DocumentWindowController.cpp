@@ -18,10 +18,10 @@ DocumentWindow* DocumentWindowController::documentWindow()
     return m_documentWindow;
 }
 
-void DocumentWindowController::commitEditing()
+void DocumentWindowController::commitEditing(appkit::Document::EditorsAfterCommit editors)
 {
     if (m_documentWindow)
-        m_documentWindow->commitEditing();
+        m_documentWindow->commitEditing(editors);
 }
 
 std::unique_ptr<QMainWindow> DocumentWindowController::makeWindow()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "appkit/core/Document.h"
 #include "appkit/widgets/WindowController.h"
 
 #include <QPointer>
@@ -21,8 +22,9 @@ public:
 
     // The window, made on first use.
     DocumentWindow* documentWindow();
-    // Writes the text typed into a caption on the canvas into the caption; nothing before the window is made.
-    void commitEditing();
+    // Writes what the window's editors hold into the document (DocumentWindow::commitEditing); nothing
+    // before the window is made.
+    void commitEditing(appkit::Document::EditorsAfterCommit editors);
 
 protected:
     std::unique_ptr<QMainWindow> makeWindow() override;

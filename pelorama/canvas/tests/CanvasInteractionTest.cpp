@@ -10,6 +10,7 @@
 #include "model/entities/DocumentModel.h"
 #include "model/entities/Screenshot.h"
 #include "model/entities/TextRect.h"
+#include "model/rendering/RenderPool.h"
 #include "store/ManagedObjectContext.h"
 #include "store/PersistentStoreCoordinator.h"
 #include "tessaline/Tessaline/HeightForWidthTextField.h"
@@ -21,7 +22,6 @@
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThreadPool>
 #include <QUndoStack>
 #include <sys/stat.h>
 
@@ -390,7 +390,7 @@ protected:
     // Lets the files dropped so far be read and their results reach the view.
     void finishReading()
     {
-        QThreadPool::globalInstance()->waitForDone();
+        pelorama::model::waitForPool(pelorama::model::renderPool());
         settle();
     }
 
@@ -450,7 +450,7 @@ TEST_F(CanvasDropTest, CaptionsTheBackgroundAndOtherFilesRefuseDrops)
     EXPECT_FALSE(takeAlert());
 }
 
-TEST_F(CanvasDropTest, AFileThatIsNoPictureIsReportedByNameAndChangesNothing)
+TEST_F(CanvasDropTest, AFileThatIsNoPictureIsReportedAsTheErrorItIsAndChangesNothing)
 {
     const QByteArray png = solidPng(64, 64, Qt::darkCyan);
     QByteArray noise(5000, Qt::Uninitialized);
@@ -463,8 +463,8 @@ TEST_F(CanvasDropTest, AFileThatIsNoPictureIsReportedByNameAndChangesNothing)
         finishReading();
         const auto alert = takeAlert();
         ASSERT_TRUE(alert) << path.toStdString();
-        EXPECT_EQ(alert->first, QStringLiteral("“%1” could not be opened.").arg(QFileInfo(path).fileName()));
-        EXPECT_EQ(alert->second, "The image could not be decoded.");
+        EXPECT_EQ(alert->first, "The image could not be decoded.");
+        EXPECT_EQ(alert->second, QString());
     }
     EXPECT_EQ(pictureSize(), (graphics::Size{8, 8})) << "the picture is as it was";
 }

@@ -12,6 +12,7 @@
 #include "model/entities/Image.h"
 #include "model/entities/Screenshot.h"
 #include "model/entities/TextRect.h"
+#include "model/rendering/RenderPool.h"
 #include "store/ManagedObjectContext.h"
 
 #include <QDropEvent>
@@ -19,7 +20,6 @@
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThreadPool>
 #include <QUndoStack>
 #include <functional>
 
@@ -90,7 +90,7 @@ protected:
         QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(view.get(), &dropped);
         EXPECT_TRUE(dropped.isAccepted());
-        QThreadPool::globalInstance()->waitForDone();
+        pelorama::model::waitForPool(pelorama::model::renderPool());
         settleAll();
     }
 

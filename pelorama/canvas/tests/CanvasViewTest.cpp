@@ -2,7 +2,6 @@
 #include "CapturedDiagnostics.h"
 #include "TestPictures.h"
 #include "canvas/OpenGLCanvasViewRenderer.h"
-#include "canvas/RasterCanvasViewRenderer.h"
 #include "graphics/ImageDecoderRegistry.h"
 #include "model/entities/DocumentModel.h"
 #include "model/imaging/PictureCache.h"
@@ -15,9 +14,7 @@
 #include <future>
 
 using pelorama::canvas::CanvasView;
-using pelorama::canvas::CanvasViewRenderingError;
 using pelorama::canvas::OpenGLCanvasViewRenderer;
-using pelorama::canvas::RasterCanvasViewRenderer;
 
 // A 300 x 400 canvas, shown at scale 2 in the 600 x 800 view: a blue background, a red square at the
 // bottom-left corner and a green one above and to the right of it.
@@ -381,82 +378,6 @@ TEST_F(CanvasViewTest, TheEmptyLabelShowsWhileThereIsNoCanvas)
     view->setCanvas(nullptr);
     EXPECT_TRUE(label->isVisible());
     EXPECT_FALSE(view->contents()) << "no canvas blanks the view at once";
-}
-
-TEST_F(CanvasViewTest, FallsBackToItsOwnPaintingWithoutOpenGL)
-{
-    testsupport::CapturedDiagnostics diagnostics;
-    CanvasView fallback(resources, nullptr, false);
-    const std::string printed = diagnostics.take();
-    EXPECT_EQ(printed, "Note: OpenGL not supported on this system. Using software rendering\n");
-    EXPECT_NE(dynamic_cast<RasterCanvasViewRenderer*>(&fallback.renderer()), nullptr);
-    EXPECT_EQ(fallback.findChild<vistrel::Vistrel*>(), nullptr);
-
-    const auto refused = OpenGLCanvasViewRenderer::make(fallback, false);
-    ASSERT_FALSE(refused);
-    EXPECT_EQ(refused.error(), CanvasViewRenderingError::unsupportedRenderer);
-    EXPECT_EQ(fallback.findChild<vistrel::Vistrel*>(), nullptr) << "a refused renderer makes no view";
-}
-
-// OpenGL drawn by the processor shows a picture slower than the view paints it: the view paints itself.
-TEST_F(CanvasViewTest, PaintsItselfWhereOpenGLDrawsInSoftware)
-{
-    testing::internal::CaptureStdout();
-    CanvasView software(resources, nullptr, vistrel::OpenGLSupport::software);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "Note: OpenGL draws in software on this system. Using software rendering\n");
-    EXPECT_TRUE(software.isRendererSettled());
-    EXPECT_NE(dynamic_cast<RasterCanvasViewRenderer*>(&software.renderer()), nullptr);
-    EXPECT_EQ(software.findChild<vistrel::Vistrel*>(), nullptr);
-}
-
-// Before OpenGL has been looked at, the view paints itself and says nothing; it looks once its first
-// paint is on screen, and then says why it goes on painting itself.
-TEST_F(CanvasViewTest, LooksAtOpenGLOnlyAfterItsFirstPaint)
-{
-    testing::internal::CaptureStdout();
-    CanvasView early(resources, nullptr, std::nullopt);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-    EXPECT_FALSE(early.isRendererSettled());
-    EXPECT_NE(dynamic_cast<RasterCanvasViewRenderer*>(&early.renderer()), nullptr);
-    early.resize(300, 400);
-    early.setCanvas(makeCanvas({300, 400}, {background, shape}));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return early.contents().has_value(); }));
-    EXPECT_FALSE(early.isRendererSettled()) << "never painted, so never looked";
-
-    testing::internal::CaptureStdout();
-    early.show();
-    const bool settled = QTest::qWaitFor([&] { return early.isRendererSettled(); });
-    const std::string printed = testing::internal::GetCapturedStdout();
-    ASSERT_TRUE(settled);
-    // Offscreen, as the tests run, there is no OpenGL to show with.
-    EXPECT_EQ(printed, "Note: OpenGL not supported on this system. Using software rendering\n");
-    EXPECT_NE(dynamic_cast<RasterCanvasViewRenderer*>(&early.renderer()), nullptr);
-    EXPECT_TRUE(early.contents()) << "the picture painted stays";
-}
-
-// A graphics processor found after the first paint: the GPU image view takes over with the very picture
-// the view painted, and the view paints no picture of its own under it any more.
-TEST_F(CanvasViewTest, HandsThePicturePaintedToTheImageViewTakingOver)
-{
-    CanvasView early(resources, nullptr, std::nullopt);
-    early.resize(300, 400);
-    early.setCanvas(makeCanvas({300, 400}, {background, shape}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return early.contents().has_value(); }));
-    const QImage painted = early.contents()->representations().front().bitmap();
-
-    early.settleRenderer(vistrel::OpenGLSupport::hardware);
-    EXPECT_TRUE(early.isRendererSettled());
-    auto* renderer = dynamic_cast<OpenGLCanvasViewRenderer*>(&early.renderer());
-    ASSERT_NE(renderer, nullptr);
-    ASSERT_NE(renderer->vistrel(), nullptr);
-    ASSERT_TRUE(renderer->vistrel()->frameBuffer());
-    EXPECT_EQ(renderer->vistrel()->frameBuffer()->pixels(), painted);
-    EXPECT_FALSE(early.contents());
-
-    // Settled once: another answer changes nothing.
-    early.settleRenderer(vistrel::OpenGLSupport::none);
-    EXPECT_EQ(&early.renderer(), renderer);
 }
 
 // Where OpenGL works, the GPU renderer shows the canvas in a Vistrel view filling the canvas view.

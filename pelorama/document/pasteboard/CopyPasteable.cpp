@@ -56,8 +56,8 @@ std::optional<QVariantMap> CopyPasteable::additionalPasteboardData(store::Manage
     return std::nullopt;
 }
 
-CopyPasteable::CheckedExtras CopyPasteable::checkAdditionalPasteboardData(const QVariantMap&,
-                                                                          const QVariantMap&) const
+CopyPasteable::CheckedExtras
+CopyPasteable::checkAdditionalPasteboardData(const QVariantMap&, const QVariantMap&, PasteCheck&) const
 {
     return {};
 }

@@ -9,6 +9,7 @@
 
 namespace pelorama::document {
 
+class PasteCheck;
 class PasteInsertion;
 
 // How the objects of one entity travel in a pasteboard dictionary (see PasteboardSerialization): which
@@ -38,14 +39,14 @@ public:
     // Checks extras read from a pasteboard, beside the object's already checked attributes, before
     // anything is inserted, and answers them in the form processAdditionalPasteboardData takes: nothing
     // when they hold nothing this entity uses, the problem when they are malformed. Nested dictionaries
-    // are checked against their own entities.
+    // are checked against their own entities, as part of check.
     struct CheckedExtras
     {
         std::optional<QVariantMap> extras;
         std::optional<QString> problem;
     };
     virtual CheckedExtras checkAdditionalPasteboardData(const QVariantMap& checkedAttributes,
-                                                        const QVariantMap& extras) const;
+                                                        const QVariantMap& extras, PasteCheck& check) const;
 
     // Called on a freshly inserted and filled object with checked extras, within the insertion that
     // made it.

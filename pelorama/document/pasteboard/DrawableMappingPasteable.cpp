@@ -1,5 +1,6 @@
 #include "document/pasteboard/DrawableMappingPasteable.h"
 
+#include "document/pasteboard/PasteCheck.h"
 #include "document/pasteboard/PasteboardSerialization.h"
 #include "model/entities/Drawable.h"
 #include "model/entities/DrawableMapping.h"
@@ -36,7 +37,7 @@ DrawableMappingPasteable::additionalPasteboardData(store::ManagedObject& object)
 
 CopyPasteable::CheckedExtras
 DrawableMappingPasteable::checkAdditionalPasteboardData(const QVariantMap& checkedAttributes,
-                                                        const QVariantMap& extras) const
+                                                        const QVariantMap& extras, PasteCheck& check) const
 {
     const auto drawable = extras.constFind(drawableKey);
     const QString type = checkedAttributes.value(drawableTypeKey).toString();
@@ -44,7 +45,7 @@ DrawableMappingPasteable::checkAdditionalPasteboardData(const QVariantMap& check
         return {};
     if (drawable->typeId() != QMetaType::QVariantMap)
         return {std::nullopt, QStringLiteral("The drawable of a mapping is not valid.")};
-    auto checked = checkedPasteboardDictionary(type, drawable->toMap());
+    auto checked = check.dictionary(type, drawable->toMap());
     if (!checked)
         return {std::nullopt, checked.error()};
     return {QVariantMap{{drawableKey, *checked}}, std::nullopt};

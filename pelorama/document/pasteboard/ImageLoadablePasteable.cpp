@@ -1,5 +1,6 @@
 #include "document/pasteboard/ImageLoadablePasteable.h"
 
+#include "document/pasteboard/PasteCheck.h"
 #include "document/pasteboard/PasteInsertion.h"
 #include "document/pasteboard/PasteboardSerialization.h"
 #include "foundation/Diagnostics.h"
@@ -50,14 +51,15 @@ ImageLoadablePasteable::additionalPasteboardData(store::ManagedObject& object) c
     return std::nullopt;
 }
 
-CopyPasteable::CheckedExtras
-ImageLoadablePasteable::checkAdditionalPasteboardData(const QVariantMap&, const QVariantMap& extras) const
+CopyPasteable::CheckedExtras ImageLoadablePasteable::checkAdditionalPasteboardData(const QVariantMap&,
+                                                                                   const QVariantMap& extras,
+                                                                                   PasteCheck& check) const
 {
     QVariantMap checked;
     if (const auto asset = extras.constFind(assetKey); asset != extras.constEnd()) {
         if (asset->typeId() != QMetaType::QVariantMap)
             return {std::nullopt, QStringLiteral("The asset of a picture is not valid.")};
-        auto checkedAsset = checkedPasteboardDictionary(model::entityName<model::Asset>(), asset->toMap());
+        auto checkedAsset = check.dictionary(model::entityName<model::Asset>(), asset->toMap());
         if (!checkedAsset)
             return {std::nullopt, checkedAsset.error()};
         checked.insert(assetKey, *checkedAsset);

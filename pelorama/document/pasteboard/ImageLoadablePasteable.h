@@ -16,7 +16,7 @@ public:
 
     std::optional<QVariantMap> additionalPasteboardData(store::ManagedObject& object) const override;
     CheckedExtras checkAdditionalPasteboardData(const QVariantMap& checkedAttributes,
-                                                const QVariantMap& extras) const override;
+                                                const QVariantMap& extras, PasteCheck& check) const override;
     void processAdditionalPasteboardData(store::ManagedObject& object, const QVariantMap& extras,
                                          PasteInsertion& insertion) const override;
 };

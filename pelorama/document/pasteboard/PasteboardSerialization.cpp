@@ -1,10 +1,9 @@
 #include "document/pasteboard/PasteboardSerialization.h"
 
 #include "document/pasteboard/CopyPasteable.h"
+#include "document/pasteboard/PasteCheck.h"
 #include "document/pasteboard/PasteInsertion.h"
-#include "document/pasteboard/PasteboardValueCheck.h"
 #include "foundation/Fatal.h"
-#include "model/attributes/AttributeTable.h"
 #include "model/entities/DocumentModel.h"
 #include "store/EntityDescription.h"
 #include "store/ManagedObject.h"
@@ -16,8 +15,6 @@
 namespace pelorama::document {
 
 namespace {
-
-using foundation::Unexpected;
 
 const store::EntityDescription& requireEntity(const QString& entityName)
 {
@@ -33,46 +30,6 @@ const CopyPasteable& requirePasteable(const QString& entityName)
     if (!pasteable)
         foundation::fatal(entityName + " does not travel on the pasteboard");
     return *pasteable;
-}
-
-bool isMap(const QVariant& value)
-{
-    return value.typeId() == QMetaType::QVariantMap;
-}
-
-foundation::Expected<QVariant, QString>
-checkedRelationship(const store::RelationshipDescription& relationship, const QVariant& value)
-{
-    const QString& destination = relationship.destinationEntityName;
-    if (!relationship.isToMany) {
-        if (!isMap(value))
-            return Unexpected(QStringLiteral("“%1” holds no object.").arg(relationship.name));
-        auto checked = checkedPasteboardDictionary(destination, value.toMap());
-        if (!checked)
-            return Unexpected(checked.error());
-        return QVariant(*checked);
-    }
-    if (value.typeId() != QMetaType::QVariantList)
-        return Unexpected(QStringLiteral("“%1” holds no list of objects.").arg(relationship.name));
-    const QVariantList list = value.toList();
-    if (list.size() > maximumPastedMembers)
-        return Unexpected(QStringLiteral("“%1” holds %2 objects; a paste takes at most %3.")
-                              .arg(relationship.name)
-                              .arg(list.size())
-                              .arg(maximumPastedMembers));
-    const CopyPasteable& pasteable = requirePasteable(destination);
-    QVariantList members;
-    for (const QVariant& member : list) {
-        if (!isMap(member))
-            return Unexpected(
-                QStringLiteral("“%1” holds something other than objects.").arg(relationship.name));
-        auto checked = checkedPasteboardDictionary(destination, member.toMap());
-        if (!checked)
-            return Unexpected(checked.error());
-        if (!pasteable.isDroppedFromPasteboard(*checked))
-            members.append(*checked);
-    }
-    return QVariant(members);
 }
 
 } // namespace
@@ -116,50 +73,7 @@ QVariantMap pasteboardDictionary(store::ManagedObject& object)
 foundation::Expected<QVariantMap, QString> checkedPasteboardDictionary(const QString& entityName,
                                                                        const QVariantMap& dictionary)
 {
-    const CopyPasteable* pasteable = CopyPasteable::forEntity(entityName);
-    const store::EntityDescription* entity = model::documentModel()->entity(entityName);
-    const model::AttributeTable* attributes = model::attributeTable(entityName);
-    if (!pasteable || !entity || !attributes)
-        return Unexpected(QStringLiteral("A %1 cannot be pasted.").arg(entityName));
-
-    QVariantMap checked;
-    // Attributes that stay behind never come from a copy; taking them could, for one, give two
-    // drawables one identifier.
-    const QStringList ignored = pasteable->ignoredPasteboardAttributes();
-    for (const model::AttributeRow& attribute : attributes->rows()) {
-        const auto found = dictionary.constFind(attribute.key);
-        if (found == dictionary.constEnd() || ignored.contains(attribute.key) ||
-            !attribute.isModelAttribute())
-            continue;
-        const std::optional<QVariant> value = attribute.storableValue(*found);
-        if (!value)
-            return Unexpected(pasteboardValueProblem(entityName, attribute, *found));
-        checked.insert(attribute.key, *value);
-    }
-
-    const QStringList embedded = pasteable->embeddedPasteboardRelationships();
-    for (const store::RelationshipDescription& relationship : entity->relationships()) {
-        const auto found = dictionary.constFind(relationship.name);
-        if (found == dictionary.constEnd() || !embedded.contains(relationship.name) ||
-            !CopyPasteable::forEntity(relationship.destinationEntityName))
-            continue;
-        auto value = checkedRelationship(relationship, *found);
-        if (!value)
-            return Unexpected(QStringLiteral("A %1 is not valid: %2").arg(entityName, value.error()));
-        checked.insert(relationship.name, *value);
-    }
-
-    if (const auto found = dictionary.constFind(pasteboardExtrasKey); found != dictionary.constEnd()) {
-        if (!isMap(*found))
-            return Unexpected(QStringLiteral("The extra data of a %1 is not valid.").arg(entityName));
-        const CopyPasteable::CheckedExtras extras =
-            pasteable->checkAdditionalPasteboardData(checked, found->toMap());
-        if (extras.problem)
-            return Unexpected(*extras.problem);
-        if (extras.extras)
-            checked.insert(pasteboardExtrasKey, *extras.extras);
-    }
-    return checked;
+    return PasteCheck().dictionary(entityName, dictionary);
 }
 
 store::ManagedObject& insertFromPasteboardDictionary(const QString& entityName, const QVariantMap& checked,

@@ -29,18 +29,22 @@ inline constexpr QLatin1StringView pasteboardExtrasKey{"__extras__"};
 // The dictionary of object, whose entity must travel on the pasteboard.
 QVariantMap pasteboardDictionary(store::ManagedObject& object);
 
-// The most objects one embedded to-many relationship of a pasted dictionary may hold: far more drawables
-// than any screenshot a template makes has, few enough that a crafted clipboard cannot hold the window.
+// The most objects the embedded to-many relationships of a pasted dictionary may hold together: far more
+// drawables than any screenshot a template makes has, few enough that a crafted clipboard cannot hold the
+// window.
 inline constexpr qsizetype maximumPastedMembers = 1000;
 
 // A dictionary from a pasteboard, which may come from anywhere, checked against entityName before
 // anything of it is inserted: every attribute value must be one a store of the document keeps for its
 // attribute (model::AttributeRow::storableValue: of the attribute's kind, a text within the bounds a store
-// is opened with), so that whatever a document holds pastes as it is; every embedded relationship must
-// hold dictionaries of the destination's kind and at most maximumPastedMembers of them, extras must be
-// well formed.
-// Unknown keys are ignored. Members that would insert a dangling object (a mapping of an unknown drawable
-// type or without its drawable) are left out. Answers the dictionary to insert, or why it cannot be.
+// is opened with), so that whatever a document holds pastes as it is; extras must be well formed. The
+// whole, every dictionary inside it counted, holds at most maximumPastedMembers objects in its to-many
+// relationships and a bounded number of characters (PasteCheck), a text counted as often as it is
+// pasted.
+// Unknown keys are ignored, and so is a value of another kind under a relationship's name (an embedded
+// relationship takes a dictionary, or a list of dictionaries). Members that would insert a dangling
+// object (a mapping of an unknown drawable type or without its drawable) are left out. Answers the
+// dictionary to insert, or why it cannot be.
 foundation::Expected<QVariantMap, QString> checkedPasteboardDictionary(const QString& entityName,
                                                                        const QVariantMap& dictionary);
 

@@ -27,7 +27,8 @@ std::optional<QVariantMap> TextRectPasteable::additionalPasteboardData(store::Ma
 }
 
 CopyPasteable::CheckedExtras TextRectPasteable::checkAdditionalPasteboardData(const QVariantMap&,
-                                                                              const QVariantMap& extras) const
+                                                                              const QVariantMap& extras,
+                                                                              PasteCheck&) const
 {
     const auto language = extras.constFind(languageKey);
     if (language == extras.constEnd())

@@ -2,6 +2,7 @@
 
 #include "document/translations/PoLines.h"
 #include "document/translations/PoStrings.h"
+#include "foundation/Utf8Text.h"
 
 #include <QFile>
 #include <QSet>
@@ -197,9 +198,11 @@ MessageLines messageLines(const QByteArray& bytes)
     return lines;
 }
 
+// A text of the file as it is written there, a leading U+FEFF included: only the file's own first bytes
+// may be a byte-order mark.
 QString text(const char* utf8)
 {
-    return utf8 ? QString::fromUtf8(utf8) : QString();
+    return utf8 ? foundation::Utf8Text::decode(utf8) : QString();
 }
 
 QString headerField(const char* header, const char* name)

@@ -107,18 +107,54 @@ TEST(GeometryTest, TangentsPointAwayFromTheirEnds)
     EXPECT_TRUE(*pieces.right == *edge);
 }
 
-TEST(GeometryTest, SplittingByRangeMakesOnlyThePiecesThatExist)
+// The pieces of a split by range: before the range's minimum (none when it is exactly 0), the range
+// itself, and after its maximum (none when it is exactly 1), each a new edge of no contour.
+TEST(GeometryTest, SplittingByRangeMakesThePiecesBeforeInsideAndAfterTheRange)
 {
     auto edge = BezierCurve::curve({0, 0}, {0, 10}, {10, 10}, {10, 0});
-    auto whole = edge->splitSubcurves({0, 1}, true, true, true);
-    EXPECT_FALSE(whole.left);
-    EXPECT_TRUE(*whole.middle == *edge);
-    ASSERT_TRUE(whole.right);
-    EXPECT_TRUE(whole.right->data().isPoint());
-    auto inner = edge->splitSubcurves({0.25, 0.75}, true, true, true);
-    ASSERT_TRUE(inner.left && inner.middle && inner.right);
-    expectPoint(inner.middle->data().endPoint1, edge->data().point(0.25).point);
-    expectPoint(inner.middle->data().endPoint2, edge->data().point(0.75).point);
+    const struct
+    {
+        Range range;
+        bool left;
+        bool right;
+    } cases[] = {
+        {{0, 1}, false, false},     {{0.25, 1}, true, false},     {{0, 0.5}, false, true},
+        {{0.25, 0.75}, true, true}, {{0.5, 0.5}, true, true},     {{1, 1}, true, false},
+        {{0, 0}, false, true},      {{0.999999, 1}, true, false},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(testing::Message() << test.range.minimum << " ... " << test.range.maximum);
+        const BezierCurve::RangePieces pieces = edge->splitSubcurves(test.range, true, true, true);
+        ASSERT_EQ(bool(pieces.left), test.left);
+        ASSERT_TRUE(pieces.middle);
+        ASSERT_EQ(bool(pieces.right), test.right);
+        const Point minimum = edge->data().point(test.range.minimum).point;
+        const Point maximum = edge->data().point(test.range.maximum).point;
+        if (pieces.left) {
+            expectPoint(pieces.left->data().endPoint1, edge->data().endPoint1);
+            expectPoint(pieces.left->data().endPoint2, minimum);
+        }
+        expectPoint(pieces.middle->data().endPoint1, minimum);
+        expectPoint(pieces.middle->data().endPoint2, maximum);
+        if (pieces.right) {
+            expectPoint(pieces.right->data().endPoint1, maximum);
+            expectPoint(pieces.right->data().endPoint2, edge->data().endPoint2);
+        }
+        for (const auto& piece : {pieces.left, pieces.middle, pieces.right}) {
+            if (!piece)
+                continue;
+            EXPECT_EQ(piece->contour, nullptr);
+            EXPECT_EQ(piece->index, 0);
+            EXPECT_TRUE(piece->crossings.empty());
+            EXPECT_FALSE(piece->startShared);
+        }
+    }
+    // The whole curve is its own middle; a piece that is not wanted is not made.
+    EXPECT_TRUE(*edge->splitSubcurves({0, 1}, true, true, true).middle == *edge);
+    const BezierCurve::RangePieces middleOnly = edge->splitSubcurves({0.25, 0.75}, false, true, false);
+    EXPECT_FALSE(middleOnly.left);
+    EXPECT_TRUE(middleOnly.middle);
+    EXPECT_FALSE(middleOnly.right);
     auto atEnd = subcurveWithRange(edge->data(), {1, 1});
     EXPECT_TRUE(atEnd.isPoint());
     expectPoint(atEnd.endPoint1, {10, 0});

@@ -187,9 +187,12 @@ TEST(GeometryTest, IntersectRangesMergeAndCutPiecesOnDemand)
     EXPECT_NEAR(rightStart.x, expected.x, 1e-12);
     EXPECT_NEAR(rightStart.y, expected.y, 1e-12);
 
+    // A range over the whole curve: the middle is the curve, with nothing before or after it.
     BezierIntersectRange whole(a.get(), {0, 1}, b.get(), {0, 1}, false);
     EXPECT_FALSE(whole.curve1LeftBezier());
     EXPECT_TRUE(*whole.curve1MiddleBezier() == *a);
+    EXPECT_FALSE(whole.curve1RightBezier());
+    EXPECT_FALSE(whole.curve2RightBezier());
 }
 
 TEST(GeometryTest, EdgeNeighboursAndCrossingOrder)

@@ -9,6 +9,28 @@ namespace pelorama::model::TranslationsText {
 
 namespace {
 
+// The stored form parsed. Qt's parser drops U+FEFF where it begins a key or a text, as if it were a
+// byte-order mark; written as an escape it stays. One before the object stands outside of every text and
+// is taken for the mark it is; one that follows a backslash is left to make the escape it makes.
+QJsonDocument parsed(const QString& text, QJsonParseError* error = nullptr)
+{
+    const QChar mark(0xFEFF);
+    if (text.indexOf(mark, 1) < 0)
+        return QJsonDocument::fromJson(text.toUtf8(), error);
+    QString escaped;
+    escaped.reserve(text.size() + 64);
+    bool afterBackslash = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar character = text[i];
+        if (character == mark && i > 0 && !afterBackslash)
+            escaped += QLatin1String("\\ufeff");
+        else
+            escaped += character;
+        afterBackslash = character == u'\\' && !afterBackslash;
+    }
+    return QJsonDocument::fromJson(escaped.toUtf8(), error);
+}
+
 // The entries of offered in the stored form, all of them, or none when one of them or the whole is not as
 // a caption stores it.
 std::optional<Translations> strictlyRead(const QVariant& offered, int maximumTextLength)
@@ -24,7 +46,7 @@ std::optional<Translations> strictlyRead(const QVariant& offered, int maximumTex
     if (text.size() > longest)
         return std::nullopt;
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
+    const QJsonDocument document = parsed(text, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
         return std::nullopt;
     const QJsonObject object = document.object();
@@ -60,7 +82,7 @@ Translations read(const QVariant& stored)
 {
     if (stored.typeId() != QMetaType::QString)
         return {};
-    const QJsonDocument document = QJsonDocument::fromJson(stored.toString().toUtf8());
+    const QJsonDocument document = parsed(stored.toString());
     Translations translations;
     if (!document.isObject())
         return translations;

@@ -23,5 +23,6 @@ inline int backgroundRenderLimit()
 }
 
 using foundation::startOnPool;
+using foundation::waitForPool;
 
 } // namespace pelorama::model

@@ -16,11 +16,11 @@ RenderResources::RenderResources(const RenderBudgets& budgets)
 }
 
 // The renders still under way on the pool (pictures decoded for later included) and the sole render thread's
-// export end before the caches they draw from go.
+// export end before the caches they draw from go, also for race checkers (waitForPool).
 RenderResources::~RenderResources()
 {
-    m_soleRenderThread.waitForDone();
-    renderPool().waitForDone();
+    waitForPool(m_soleRenderThread);
+    waitForPool(renderPool());
 }
 
 RenderResources::Program::Program(const RenderBudgets& budgets)

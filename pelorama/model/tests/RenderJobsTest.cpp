@@ -42,7 +42,7 @@ auto gated(std::latch& gate, int result)
 // Runs what the pool finished and what it handed to the main thread.
 void settle(QThreadPool& pool)
 {
-    pool.waitForDone();
+    pelorama::model::waitForPool(pool);
     QCoreApplication::sendPostedEvents();
 }
 

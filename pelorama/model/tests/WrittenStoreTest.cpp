@@ -96,3 +96,25 @@ TEST(WrittenStores, AStoreOfEveryEntityOpensAndSavesUnchangedInMeaning)
     EXPECT_TRUE(sameState(opened, DocumentState::of(*reopened.context)));
     EXPECT_EQ(DocumentLanguages::of(*reopened.context), languages);
 }
+
+// A caption and its translations come back from the store as they were written, also where they begin
+// with U+FEFF, which is a character of the text and no mark.
+TEST(WrittenStores, TextsThatBeginWithAByteOrderMarkKeepIt)
+{
+    QTemporaryDir directory;
+    const QString path = directory.filePath(QStringLiteral("persistentStore"));
+    const QString mark(QChar(0xFEFF));
+    {
+        DocumentStack stack = DocumentStack::sqlite(path);
+        TextRect* caption = TextRect::insertInto(*stack.context);
+        caption->setText(mark + "Hello");
+        caption->setTranslations({{"de-DE", mark + "Hallo"}, {"fr-FR", mark}, {"it-IT", "Ciao" + mark}});
+        ASSERT_TRUE(stack.context->save());
+    }
+    DocumentStack reopened = DocumentStack::sqlite(path);
+    const QList<TextRect*> captions = fetchAll<TextRect>(*reopened.context);
+    ASSERT_EQ(captions.size(), 1);
+    EXPECT_EQ(captions[0]->text(), mark + "Hello");
+    EXPECT_EQ(captions[0]->translations(),
+              (Translations{{"de-DE", mark + "Hallo"}, {"fr-FR", mark}, {"it-IT", "Ciao" + mark}}));
+}

@@ -126,7 +126,10 @@ DocumentResult<> Document::saveAs(const QString& path)
 
 DocumentResult<> Document::autosave()
 {
-    if (!autosavesInPlace() || isUntitled() || !isEdited())
+    if (!autosavesInPlace() || isUntitled())
+        return {};
+    commitEditing(EditorsAfterCommit::keptOpen);
+    if (!isEdited())
         return {};
     return saveToPath(m_filePath, SaveOperation::autosave);
 }
@@ -193,7 +196,7 @@ void Document::autosaveTimerFired()
 
 bool Document::saveDocument()
 {
-    commitEditing();
+    commitEditing(EditorsAfterCommit::ended);
     if (isUntitled())
         return saveDocumentAs();
     if (DocumentResult<> result = save(); !result) {
@@ -205,7 +208,7 @@ bool Document::saveDocument()
 
 bool Document::saveDocumentAs()
 {
-    commitEditing();
+    commitEditing(EditorsAfterCommit::ended);
     const QString extension = m_documentType.preferredExtension();
     const QString name = isUntitled() ? displayName() + (extension.isEmpty() ? QString() : "." + extension)
                                       : QFileInfo(m_filePath).fileName();
@@ -239,7 +242,7 @@ bool Document::revertDocumentToSaved()
 
 bool Document::canClose()
 {
-    commitEditing();
+    commitEditing(EditorsAfterCommit::ended);
     if (!isEdited())
         return true;
     bool autosaveFailed = false;

@@ -68,9 +68,19 @@ public:
     DocumentResult<> saveAs(const QString& path);
     // Goes back to what the file holds, dropping every unsaved change and the undo stack.
     DocumentResult<> revertToSaved();
-    // Saves in place when the document autosaves in place, lives in a file and is edited; otherwise
-    // does nothing. Synchronous, like every save here.
+    // Saves in place when the document autosaves in place, lives in a file and is edited (what its
+    // editors hold counts); otherwise does nothing. Synchronous, like every save here.
     DocumentResult<> autosave();
+
+    // What commitEditing does with the editors it writes from.
+    enum class EditorsAfterCommit
+    {
+        // Their editing ends, as Return ends it: before a save, a close or a command the user gave.
+        ended,
+        // They stay open with what was typed and the focus: before an autosave, which comes while the
+        // user may be typing on.
+        keptOpen
+    };
 
     // Whether the document saves itself where it lives, on a timer after changes and before closing.
     virtual bool autosavesInPlace() const { return false; }
@@ -126,9 +136,9 @@ protected:
     // Drops the unsaved state and reads path again. The default reads it with read().
     virtual DocumentResult<> revert(const QString& path, const QString& typeName);
 
-    // Writes what an open editor of the document's windows holds into the document, so that a save or
-    // a close does not leave it behind. The default has no editors.
-    virtual void commitEditing() {}
+    // Writes what the open editors of the document's windows hold (text typed and not yet ended) into
+    // the document, so that a save or a close does not leave it behind. The default has no editors.
+    virtual void commitEditing(EditorsAfterCommit /*editors*/) {}
 
 private:
     DocumentUserInterface& userInterfaceOrUnattended();

@@ -199,6 +199,16 @@ TEST_F(DocumentTest, SavingAndClosingTakeWhatAnOpenEditorHolds)
     EXPECT_TRUE(saved->saveDocument());
     EXPECT_EQ(textOfFile(saved->filePath()), "typed");
     EXPECT_FALSE(saved->isEdited());
+    EXPECT_FALSE(saved->editorOpen) << "a save the user asked for ends the editing";
+
+    // An autosave takes the text of an editor and leaves it open for more typing, even when nothing
+    // else was edited.
+    auto autosaved = openDocument("one", true);
+    autosaved->editorText = "typed on";
+    EXPECT_TRUE(autosaved->autosave());
+    EXPECT_EQ(textOfFile(autosaved->filePath()), "typed on");
+    EXPECT_TRUE(autosaved->editorOpen);
+    EXPECT_FALSE(autosaved->isEdited());
 
     auto closed = openDocument("one", true);
     closed->editorText = "typed before closing";

@@ -68,8 +68,9 @@ void writeTextFile(const QString& path, const QString& text)
         file.write(text.toUtf8());
 }
 
-void TextDocument::commitEditing()
+void TextDocument::commitEditing(EditorsAfterCommit editors)
 {
     if (!editorText.isEmpty())
         setText(std::exchange(editorText, QString()));
+    editorOpen = editors == EditorsAfterCommit::keptOpen;
 }

@@ -30,9 +30,11 @@ public:
     bool failWrites = false;
     // Text typed into an editor of the window and not yet written into the document.
     QString editorText;
+    // Whether the editor is still open after the last commit of its text.
+    bool editorOpen = true;
 
 protected:
-    void commitEditing() override;
+    void commitEditing(EditorsAfterCommit editors) override;
     appkit::DocumentResult<> read(const QString& path, const QString& typeName) override;
     appkit::DocumentResult<> write(const QString& path, const QString& typeName,
                                    appkit::SaveOperation operation, const QString& previousPath) override;

@@ -3,12 +3,14 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 #include <cmath>
 
 namespace appkit {
 namespace {
 
 constexpr int labelPadding = 8;
+constexpr int minimumLabelPadding = 3;
 constexpr int controlHeight = 24;
 
 } // namespace
@@ -64,7 +66,33 @@ double SegmentedControl::effectiveWidth(int segment) const
     if (set > 0) {
         return set;
     }
-    return fontMetrics().horizontalAdvance(label(segment)) + 2 * labelPadding;
+    return fontMetrics().horizontalAdvance(label(segment)) + 2 * labelPaddingForWidth();
+}
+
+double SegmentedControl::widthWithPadding(double padding) const
+{
+    const QMargins& insets = m_alignmentRectInsets;
+    double width = 2 + insets.left() + insets.right();
+    for (int i = 0; i < segmentCount(); ++i) {
+        const double set = widthForSegment(i);
+        width += (set > 0 ? set : fontMetrics().horizontalAdvance(label(i)) + 2 * padding) + (i > 0 ? 1 : 0);
+    }
+    return width;
+}
+
+double SegmentedControl::labelPaddingForWidth() const
+{
+    const double full = widthWithPadding(labelPadding);
+    if (width() >= full) {
+        return labelPadding;
+    }
+    // The width grows by two points of padding per automatic segment.
+    const double bare = widthWithPadding(0);
+    const double automatic = (full - bare) / (2 * labelPadding);
+    if (automatic <= 0) {
+        return labelPadding;
+    }
+    return std::clamp((width() - bare) / (2 * automatic), double(minimumLabelPadding), double(labelPadding));
 }
 
 QRectF SegmentedControl::segmentRect(int segment) const
@@ -93,18 +121,14 @@ void SegmentedControl::setAlignmentRectInsets(const QMargins& insets)
 
 QSize SegmentedControl::sizeHint() const
 {
-    double width = 2;
-    for (int i = 0; i < segmentCount(); ++i) {
-        width += effectiveWidth(i) + (i > 0 ? 1 : 0);
-    }
     const QMargins& insets = m_alignmentRectInsets;
-    return {static_cast<int>(std::ceil(width)) + insets.left() + insets.right(),
+    return {static_cast<int>(std::ceil(widthWithPadding(labelPadding))),
             controlHeight + insets.top() + insets.bottom()};
 }
 
 QSize SegmentedControl::minimumSizeHint() const
 {
-    return {segmentCount() * 3 + 2, sizeHint().height()};
+    return {static_cast<int>(std::ceil(widthWithPadding(minimumLabelPadding))), sizeHint().height()};
 }
 
 void SegmentedControl::paintEvent(QPaintEvent*)

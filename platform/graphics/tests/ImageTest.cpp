@@ -1,10 +1,10 @@
 #include "graphics/Image.h"
 
+#include "foundation/WorkerPool.h"
 #include "graphics/ImageDecoderRegistry.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>
-#include <QThreadPool>
 #include <QVariant>
 #include <gtest/gtest.h>
 
@@ -103,10 +103,10 @@ TEST(GraphicsTest, NamedImagesLoadOnceAndAreShared)
     // Renders on the pool that ask at once share one load.
     std::vector<std::shared_ptr<const Image>> results(8);
     for (std::shared_ptr<const Image>& result : results) {
-        QThreadPool::globalInstance()->start(
+        foundation::startOnPool(
             [target = &result] { *target = Image::named(QStringLiteral("images/swatch.png")); });
     }
-    QThreadPool::globalInstance()->waitForDone();
+    foundation::waitForPool(foundation::workerPool());
     ASSERT_TRUE(results.front());
     for (const auto& result : results) {
         EXPECT_EQ(result, results.front());

@@ -647,3 +647,62 @@ TEST(StoreTest, AStorePathTooLongForSQLiteIsRefusedSayingSo)
                                " bytes long"))
         << error.toStdString();
 }
+
+// A text comes back as it was stored, a leading U+FEFF and what follows a NUL included, and is measured
+// as it comes back: every character counts, those after a NUL and the U+FFFD of each stray byte too.
+TEST(StoreTest, TextsAreReadAndMeasuredWholeAsTheyWereStored)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("library.store");
+    const QString marked = QChar(0xFEFF) + QStringLiteral("Hello");
+    {
+        auto context = mainContext(sqliteCoordinator(path));
+        for (const QString& title : {QString("fits"), QString("nul"), QString("stray"), QString("marked"),
+                                     QString("pairs"), QString("longer")})
+            makeBook(*context, title);
+        ASSERT_TRUE(context->save());
+    }
+    // Bound by 8 characters.
+    execute(path, "UPDATE Book SET subtitle = 'in eight' WHERE title = 'fits'");
+    execute(path, "UPDATE Book SET subtitle = CAST(X'00414243444546474849' AS TEXT) WHERE title = 'nul'");
+    execute(path, "UPDATE Book SET subtitle = CAST(X'808080808080808080' AS TEXT) WHERE title = 'stray'");
+    execute(path,
+            "UPDATE Book SET subtitle = CAST(X'EFBBBF3132333435363738' AS TEXT) WHERE title = 'marked'");
+    execute(path, "UPDATE Book SET subtitle = CAST(X'F09F9880F09F9880F09F9880F09F9880F09F9880F09F9880F09F9880"
+                  "F09F9880' AS TEXT) WHERE title = 'pairs'");
+    execute(path, "UPDATE Book SET subtitle = 'nine long' WHERE title = 'longer'");
+
+    auto coordinator = sqliteCoordinator(path);
+    ASSERT_TRUE(coordinator);
+    auto context = mainContext(coordinator);
+    const auto longer =
+        coordinator->objectsWithTextsLongerThan(*libraryModel()->entity("Book"), {{"subtitle", 8}});
+    ASSERT_TRUE(longer);
+    QStringList found;
+    for (const auto& [id, attribute] : *longer) {
+        EXPECT_EQ(attribute, "subtitle");
+        found.append(context->objectWithID(id)->valueForKey("title").toString());
+    }
+    found.sort();
+    EXPECT_EQ(found, QStringList({"longer", "marked", "nul", "stray"}));
+
+    const QHash<QString, QString> read{{"nul", QChar(0) + QStringLiteral("ABCDEFGHI")},
+                                       {"stray", QString(9, QChar::ReplacementCharacter)},
+                                       {"marked", QChar(0xFEFF) + QStringLiteral("12345678")}};
+    auto books = context->execute(FetchRequest("Book"));
+    ASSERT_TRUE(books);
+    for (ManagedObject* book : *books) {
+        const QString title = book->valueForKey("title").toString();
+        if (read.contains(title)) {
+            EXPECT_EQ(book->valueForKey("subtitle").toString(), read.value(title)) << title.toStdString();
+        }
+    }
+
+    // Saved and read again as it was written.
+    makeBook(*context, "saved")->setValueForKey(marked, "subtitle");
+    ASSERT_TRUE(context->save());
+    auto reopened = mainContext(sqliteCoordinator(path));
+    auto saved = reopened->execute(FetchRequest("Book", Predicate::equal("title", QStringLiteral("saved"))));
+    ASSERT_TRUE(saved && saved->size() == 1);
+    EXPECT_EQ(saved->first()->valueForKey("subtitle"), QVariant(marked));
+}

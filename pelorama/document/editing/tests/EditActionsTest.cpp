@@ -2,6 +2,7 @@
 
 #include "TestDocument.h"
 #include "document/editing/ScreenshotOrdering.h"
+#include "document/pasteboard/PasteCheck.h"
 #include "document/pasteboard/PasteboardArchive.h"
 #include "document/pasteboard/PasteboardSerialization.h"
 #include "document/pasteboard/ScreenshotPasteboard.h"
@@ -388,6 +389,7 @@ TEST_F(EditActionsTest, ACaptionAsTheStoreHoldsItIsDuplicatedCopiedCutAndPastedA
         {"a carriage return and line feed", "One\r\nTwo", {}},
         {"an escape", "Esc\x1b[0m", {}},
         {"a NUL", QString("Cut") + QChar(0) + "here", {}},
+        {"a leading U+FEFF", QChar(0xFEFF) + QString("Hello"), QString(QChar(0xFEFF))},
         {"other control characters", QString("\x01\x02\x0b\x0c\x7f"), {}},
         {"more than an editor takes", QString(model::TextRect::maximumTextLength + 1000, u'x'), {}},
         {"the longest a store opens, of pairs",
@@ -504,6 +506,43 @@ TEST_F(EditActionsTest, AScreenshotBringingMoreDrawablesThanAPasteTakesIsRefused
     EXPECT_EQ(m_document.names(), (QStringList{"S0", "S1", "S2", "Many"}));
     EXPECT_EQ(at(3).drawableMappings().size(), document::maximumPastedMembers);
     EXPECT_EQ(m_document.count<model::Asset>(), 1);
+}
+
+// A keyed archive keeps a text once, however many captions name it, and a paste makes a copy for each: each
+// counts towards the characters a paste takes, as if the item shared nothing.
+TEST_F(EditActionsTest, ATextThatManyCaptionsShareCountsOnceForEachOfThem)
+{
+    addThree();
+    ASSERT_TRUE(m_document.context().save().hasValue());
+    TestDocument other;
+    QVariantMap crafted = document::pasteboardDictionary(other.addFilledScreenshot("Shared", 0));
+    QVariantMap caption = crafted.value("drawableMappings").toList().at(0).toMap();
+    QVariantMap extras = caption.value(document::pasteboardExtrasKey).toMap();
+    QVariantMap text = extras.value("drawable").toMap();
+    const qint64 length = model::StoredTextBounds::maximumLength - 1000;
+    text.insert("text", QString(length, u'x'));
+    extras.insert("drawable", text);
+    caption.insert(document::pasteboardExtrasKey, extras);
+    const qsizetype most = document::PasteCheck::maximumCharacters / model::StoredTextBounds::maximumLength;
+    const auto archivedWith = [&](qsizetype captions) {
+        crafted.insert("drawableMappings", QVariantList(captions, caption));
+        return *document::PasteboardArchive::archivedData(crafted);
+    };
+
+    const std::optional<ActionAlert> alert = m_actions.paste({archivedWith(most + 1)});
+    ASSERT_TRUE(alert.has_value());
+    EXPECT_EQ(
+        alert->informativeText,
+        "Could not paste objects. (A Screenshot is not valid: The texts of the copy come to more than "
+        "536870912 characters, each counted as often as it is pasted; a paste takes at most 536870912.)");
+    EXPECT_EQ(m_document.names(), (QStringList{"S0", "S1", "S2"}));
+    EXPECT_FALSE(m_document.context().hasChanges());
+
+    EXPECT_EQ(m_actions.paste({archivedWith(most)}), std::nullopt);
+    ASSERT_EQ(m_document.names(), (QStringList{"S0", "S1", "S2", "Shared"}));
+    const QList<model::DrawableMapping*> mappings = at(3).drawableMappings();
+    ASSERT_EQ(mappings.size(), most);
+    EXPECT_EQ(dynamic_cast<model::TextRect*>(mappings.back()->drawable())->text().size(), length);
 }
 
 // A crafted clipboard may hold numbers far beyond what the inspector makes: they paste as they are, as a

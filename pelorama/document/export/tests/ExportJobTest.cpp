@@ -374,12 +374,13 @@ TEST_F(ExportJobTest, EachLanguageIsWrittenIntoAFolderOfItsOwn)
     EXPECT_EQ(linked.steps.size(), 4);
 }
 
-// Set PELORAMA_EXPORT_DIRECTORY to a small or read-only file system to see every file reported.
+// PELORAMA_TEST_SMALL_FILESYSTEM names the root of a file system too small for all six files (CTest
+// mounts one where the machine allows).
 TEST_F(ExportJobTest, ADirectoryThatFillsUpReportsEveryFailedFile)
 {
-    const QString directory = qEnvironmentVariable("PELORAMA_EXPORT_DIRECTORY");
+    const QString directory = qEnvironmentVariable("PELORAMA_TEST_SMALL_FILESYSTEM");
     if (directory.isEmpty())
-        GTEST_SKIP() << "no small file system given";
+        GTEST_SKIP() << "no small file system given in PELORAMA_TEST_SMALL_FILESYSTEM";
     for (int i = 0; i < 6; ++i)
         add("Large " + QString::number(i), {1242, 2208});
     const std::optional<ActionAlert> alert = exportAll(m_document, directory).alert;
@@ -569,7 +570,7 @@ TEST_F(ExportJobTest, AJobDeletedWhileItRendersWritesNothingMore)
     job.reset();
 
     gate.set_value();
-    pool.waitForDone();
+    model::waitForPool(pool);
     QCoreApplication::processEvents();
     EXPECT_GE(written.size(), 1);
     EXPECT_LT(written.size(), 8);

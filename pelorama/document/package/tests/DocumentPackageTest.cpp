@@ -81,6 +81,12 @@ TEST(DocumentPackageTest, TextsTooLongToLayOutAreRefusedNamingTheScreenshot)
          QString(longest + 1, 'x'),
          {},
          "The caption of the screenshot “Home” is longer than"},
+        // Every character counts, also behind a NUL, which ends a text for SQLite's own count.
+        {"longer caption behind a NUL",
+         QChar(0) + QString(longest, 'x'),
+         {},
+         "The caption of the screenshot “Home” is longer than"},
+        {"longest caption behind a NUL", QChar(0) + QString(longest - 1, 'x'), {}, {}},
         {"longer translation",
          "Hello",
          {{"de", QString(longest + 1, 'x')}},

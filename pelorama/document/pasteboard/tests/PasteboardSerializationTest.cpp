@@ -227,8 +227,6 @@ TEST(PasteboardSerializationTest, ValuesOfTheWrongKindRefuseTheWholeScreenshotAn
     EXPECT_FALSE(with("backgroundType", 1.5).isEmpty());
     EXPECT_FALSE(with("size", QVariant::fromValue(graphics::Size{10, 10})).isEmpty());
     EXPECT_FALSE(with("gradientStartColor", "red").isEmpty());
-    EXPECT_FALSE(with("drawableMappings", "none").isEmpty());
-    EXPECT_FALSE(with("drawableMappings", QVariantList{1, 2}).isEmpty());
     EXPECT_FALSE(with("__extras__", QVariantList()).isEmpty());
     // As a store may hold them: an integer that names no case, geometry the document would not write.
     EXPECT_EQ(with("backgroundType", 2), QString());
@@ -247,6 +245,27 @@ TEST(PasteboardSerializationTest, ValuesOfTheWrongKindRefuseTheWholeScreenshotAn
     };
     EXPECT_EQ(deep(7), QString());
     EXPECT_EQ(deep("top"), "A Screenshot is not valid: The verticalAlignment of a TextRect is not valid.");
+}
+
+// A value of another kind under a relationship's name carries no related object: the relationship is left
+// as a new object has it, and the rest of the object is filled.
+TEST(PasteboardSerializationTest, AValueOfAnotherKindUnderARelationshipsNameIsSkippedAndTheRestFilled)
+{
+    TestDocument document;
+    QVariantMap dictionary = pasteboardDictionary(document.addFilledScreenshot("Home", 0));
+    dictionary.insert("name", "Kept");
+    const QVariant mapping = dictionary.value("drawableMappings").toList().front();
+    for (const QVariant& value : {QVariant("none"), QVariant(12), QVariant(QVariantList{1, 2}),
+                                  QVariant(QVariantList{mapping, "and text"}), QVariant(mapping)}) {
+        SCOPED_TRACE(value.typeName());
+        dictionary.insert("drawableMappings", value);
+        const auto checked = checkedPasteboardDictionary("Screenshot", dictionary);
+        ASSERT_TRUE(checked.hasValue()) << checked.error().toStdString();
+        EXPECT_FALSE(checked->contains("drawableMappings"));
+        model::Screenshot& pasted = paste(*checked, document.context());
+        EXPECT_EQ(pasted.name(), "Kept");
+        EXPECT_TRUE(pasted.drawableMappings().isEmpty());
+    }
 }
 
 // Geometry travels as the text the store holds, whatever it reads as; the pasted screenshot reads and

@@ -17,6 +17,9 @@ TEST(PoFileTest, EntriesComeBackAsTheyWereWritten)
         {"Home/B2", "Line one\nline \"two\"\ttab", "", "Home\nsecond line", false},
         {"Überblick/C3", "日本語 and ünïcödé", "Some text", "Überblick", true},
         {"Long/D4", QString(300, u'x'), QString(200, u'y') + " z", "", false},
+        // U+FEFF at the start of a text is a character of it, not a mark.
+        {QStringLiteral("\uFEFFHome/E5"), QStringLiteral("\uFEFFHello"), QStringLiteral("\uFEFFHallo"),
+         QStringLiteral("\uFEFFHome"), false},
     };
     const auto bytes = po.write();
     ASSERT_TRUE(bytes.hasValue()) << bytes.error().text().toStdString();
@@ -104,6 +107,12 @@ TEST(PoFileTest, FilesOfOtherEditorsAreReadAsTheyAre)
     ASSERT_TRUE(escaped.hasValue()) << escaped.error().text().toStdString();
     EXPECT_EQ(escaped->entries,
               QList<PoFile::Entry>({{"Home/A1", "Käse", "Käse A\t\"\\", R"("\0\xff")", false, false}}));
+    // Behind the file's own mark, a text that begins with U+FEFF keeps it.
+    const auto marked = PoFile::read("\xEF\xBB\xBFmsgctxt \"Home/A1\"\nmsgid \"\xEF\xBB\xBFPhoto\"\n"
+                                     "msgstr \"\xEF\xBB\xBF\xEF\xBB\xBF\"\n");
+    ASSERT_TRUE(marked.hasValue()) << marked.error().text().toStdString();
+    EXPECT_EQ(marked->entries, QList<PoFile::Entry>({{"Home/A1", QStringLiteral("\uFEFFPhoto"),
+                                                      QStringLiteral("\uFEFF\uFEFF"), "", false, false}}));
     // A mark alone on the first line still counts as that line.
     const auto broken = PoFile::read("\xEF\xBB\xBFmsgid \"a\n");
     ASSERT_FALSE(broken.hasValue());

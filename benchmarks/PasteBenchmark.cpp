@@ -1,0 +1,142 @@
+// Pasting a crafted clipboard item whose 1,000 captions all refer to one long text, as a keyed archive
+// may (it keeps each text once, however many places name it): the item is small, the screenshot it would
+// make is not. One text of translations 32 million characters long makes an item of about 32.5 MB; one
+// caption text of 2^20 characters, an item of about 1 MB. Each should be refused, with a message, well
+// within a second.
+
+#include "document/editing/EditActions.h"
+#include "document/editing/ScreenshotList.h"
+#include "document/package/DocumentPackage.h"
+#include "document/pasteboard/PasteboardSerialization.h"
+#include "foundation/KeyedArchiver.h"
+#include "graphics/ArchivedValues.h"
+#include "model/attributes/StoredTextBounds.h"
+#include "model/entities/DrawableMapping.h"
+#include "model/entities/Screenshot.h"
+#include "model/entities/TextRect.h"
+#include "model/rendering/RenderResources.h"
+#include "store/FetchRequest.h"
+#include "store/ManagedObjectContext.h"
+
+#include <QGuiApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <benchmark/benchmark.h>
+
+using namespace pelorama;
+
+namespace {
+
+constexpr int captionCount = 1000;
+
+// The screenshots of a context in the order they were inserted; nothing is selected.
+class PlainList : public document::ScreenshotList
+{
+public:
+    explicit PlainList(store::ManagedObjectContext& context)
+        : m_context(context)
+    {}
+
+    QList<model::Screenshot*> arrangedScreenshots() const override
+    {
+        QList<model::Screenshot*> screenshots;
+        const auto found = m_context.execute(store::FetchRequest(model::entityName<model::Screenshot>()));
+        for (store::ManagedObject* object : found ? *found : QList<store::ManagedObject*>())
+            screenshots.append(dynamic_cast<model::Screenshot*>(object));
+        return screenshots;
+    }
+    model::Screenshot* selectedScreenshot() const override { return nullptr; }
+    void selectScreenshot(model::Screenshot&) override {}
+    void removeScreenshot(model::Screenshot& screenshot) override { m_context.deleteObject(&screenshot); }
+
+private:
+    store::ManagedObjectContext& m_context;
+};
+
+// Translations in 32 languages, each text as long as a text may be: the longest whole a caption's
+// translations may be.
+QString longestTranslations()
+{
+    QJsonObject texts;
+    const QString text(model::StoredTextBounds::maximumLength - 64, u'x');
+    for (const char* code :
+         {"ar", "bg", "ca", "cs", "da", "de", "el", "es", "fa", "fi", "fr", "he", "hi", "hu", "id", "it",
+          "ja", "ko", "ms", "nb", "nl", "pl", "pt", "ro", "ru", "sk", "sv", "th", "tr", "uk", "vi", "zh"})
+        texts.insert(QLatin1String(code), text);
+    return QString::fromUtf8(QJsonDocument(texts).toJson(QJsonDocument::Compact));
+}
+
+// A clipboard item of one screenshot with captionCount captions, each holding value under key.
+QByteArray sharedItem(const QString& key, const QString& value)
+{
+    document::DocumentPackage source;
+    source.initializeNewDocument(document::DocumentPackage::typeName());
+    store::ManagedObjectContext& context = *source.managedObjectContext();
+    model::Screenshot& screenshot = *model::Screenshot::insertInto(context);
+    screenshot.setName(QStringLiteral("Shared"));
+    model::TextRect& caption = *model::TextRect::insertInto(context);
+    model::DrawableMapping::insert(caption, screenshot, context);
+    context.processPendingChanges();
+    QVariantMap dictionary = document::pasteboardDictionary(screenshot);
+    QVariantMap mapping = dictionary.value(QStringLiteral("drawableMappings")).toList().constFirst().toMap();
+    QVariantMap extras = mapping.value(document::pasteboardExtrasKey).toMap();
+    QVariantMap drawable = extras.value(QStringLiteral("drawable")).toMap();
+    drawable.insert(key, value);
+    extras.insert(QStringLiteral("drawable"), drawable);
+    mapping.insert(document::pasteboardExtrasKey, extras);
+    dictionary.insert(QStringLiteral("drawableMappings"), QVariantList(captionCount, mapping));
+    // As another program may write it: the archiver keeps each text once.
+    const auto archive = foundation::KeyedArchiver(graphics::archivedValueCoders()).archivedData(dictionary);
+    return archive ? *archive : QByteArray();
+}
+
+void pasteSharedText(benchmark::State& state, const QByteArray& item)
+{
+    if (item.isEmpty()) {
+        state.SkipWithError("the item could not be made");
+        return;
+    }
+    document::DocumentPackage target;
+    target.initializeNewDocument(document::DocumentPackage::typeName());
+    PlainList list(*target.managedObjectContext());
+    document::EditActions actions(*target.managedObjectContext(), list);
+    for (auto _ : state) {
+        const std::optional<document::ActionAlert> alert = actions.paste({item});
+        if (!alert) {
+            state.SkipWithError("the item was pasted");
+            break;
+        }
+    }
+    state.counters["bytes"] = double(item.size());
+}
+
+void pasteSharedTranslations(benchmark::State& state)
+{
+    static const QByteArray item = sharedItem(QStringLiteral("translations"), longestTranslations());
+    pasteSharedText(state, item);
+}
+BENCHMARK(pasteSharedTranslations)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void pasteSharedCaption(benchmark::State& state)
+{
+    static const QByteArray item =
+        sharedItem(QStringLiteral("text"), QString(model::StoredTextBounds::maximumLength, u'x'));
+    pasteSharedText(state, item);
+}
+BENCHMARK(pasteSharedCaption)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    const pelorama::model::RenderResources::Program renderResources;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "document/pasteboard/PasteboardArchive.h"
+#include "foundation/Expected.h"
+
+#include <QHash>
+#include <QString>
+#include <QVariantMap>
+#include <utility>
+
+namespace pelorama::model {
+struct AttributeRow;
+} // namespace pelorama::model
+
+namespace pelorama::document {
+
+// One check of a pasteboard dictionary and of every dictionary inside it, before anything of it is
+// inserted (see checkedPasteboardDictionary). A keyed archive keeps an object once, however many places
+// name it, and a paste makes a copy for each: so the bounds of the whole count every place as the copy
+// it becomes, and a value that many places share is checked once. Bounds of the whole:
+//
+// - the characters of all texts: at most maximumCharacters, the size of the largest clipboard item
+//   reading takes (PasteboardArchive::maximumSize), in which no character takes less than a byte; so a
+//   paste takes what a clipboard item that shares nothing can carry, and no more;
+// - the objects of all embedded to-many relationships: at most maximumPastedMembers
+//   (PasteboardSerialization.h).
+class PasteCheck
+{
+public:
+    static constexpr qint64 maximumCharacters = PasteboardArchive::maximumSize;
+
+    // dictionary checked against entityName as part of the whole: the dictionary to insert, or why it
+    // cannot be.
+    foundation::Expected<QVariantMap, QString> dictionary(const QString& entityName,
+                                                          const QVariantMap& dictionary);
+
+private:
+    // The value of attribute, checked, as it is to be stored; or why not.
+    foundation::Expected<QVariant, QString>
+    attributeValue(const QString& entityName, const model::AttributeRow& attribute, const QVariant& value);
+
+    struct CheckedText
+    {
+        qsizetype size = 0;
+        qint64 characters = 0;
+        bool storable = false;
+    };
+    // Texts checked so far, by attribute and by the characters they share.
+    QHash<std::pair<const model::AttributeRow*, const QChar*>, CheckedText> m_texts;
+    qint64 m_characters = 0;
+    qsizetype m_members = 0;
+};
+
+} // namespace pelorama::document
