@@ -267,7 +267,7 @@ bool Document::canClose()
 
 DocumentResult<> Document::saveWithoutAsking()
 {
-    commitEditing();
+    commitEditing(EditorsAfterCommit::ended);
     if (!isEdited())
         return {};
     if (autosavesInPlace() && !isUntitled())
