@@ -1,19 +1,20 @@
 #include "app/launch/WindowPlatform.h"
 
 #include "app/QtArguments.h"
-#include "app/launch/DisplayProbe.h"
+#include "app/launch/WaylandDisplayProbe.h"
+#include "app/launch/X11DisplayProbe.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLibraryInfo>
-#include <future>
+#include <memory>
 #include <optional>
 
 namespace pelorama::app {
 
 namespace {
 
-using DisplayProbe::Answer;
+using Clock = std::chrono::steady_clock;
 
 // A display that could show the windows, as the user set it, and why it cannot when it cannot.
 struct Candidate
@@ -26,9 +27,9 @@ struct Candidate
     bool set = true;
 };
 
-QString reason(Answer answer, std::chrono::milliseconds limit)
+QString reason(DisplayAnswer answer, std::chrono::milliseconds limit)
 {
-    if (answer == Answer::silent)
+    if (answer == DisplayAnswer::silent)
         return QStringLiteral("no answer within %1 seconds").arg(double(limit.count()) / 1000.0);
     return QStringLiteral("not there, or it refused the connection");
 }
@@ -56,14 +57,26 @@ public:
         return !m_environment.waylandDisplay.isEmpty() || m_environment.sessionType == "wayland";
     }
 
-    Candidate x11() const
+    // Starts asking the X11 display named, if any; the answer is had with x11().
+    std::unique_ptr<X11DisplayProbe> askX11() const
     {
-        if (m_x11Name.isEmpty())
+        return m_x11Name.isEmpty() ? nullptr : std::make_unique<X11DisplayProbe>(m_x11Name);
+    }
+
+    Candidate x11(X11DisplayProbe* asking, Clock::time_point deadline) const
+    {
+        if (!asking)
             return {QStringLiteral("DISPLAY"), QStringLiteral("not set"), false};
         Candidate candidate{m_x11Setting + QString::fromLocal8Bit(m_x11Name), std::nullopt};
-        if (const Answer answer = DisplayProbe::x11(m_x11Name, m_limit); answer != Answer::answers)
+        if (const DisplayAnswer answer = asking->answer(deadline); answer != DisplayAnswer::answers)
             candidate.why = reason(answer, m_limit);
         return candidate;
+    }
+
+    Candidate x11() const
+    {
+        const std::unique_ptr<X11DisplayProbe> asking = askX11();
+        return x11(asking.get(), Clock::now() + m_limit);
     }
 
     Candidate wayland() const
@@ -83,7 +96,8 @@ public:
             candidate.why = QStringLiteral("Qt has no Wayland platform");
         else if (path.isEmpty())
             candidate.why = QStringLiteral("XDG_RUNTIME_DIR is not set");
-        else if (const Answer answer = DisplayProbe::wayland(path, m_limit); answer != Answer::answers)
+        else if (const DisplayAnswer answer = WaylandDisplayProbe::ask(path, m_limit);
+                 answer != DisplayAnswer::answers)
             candidate.why = reason(answer, m_limit);
         return candidate;
     }
@@ -159,12 +173,11 @@ foundation::Expected<WindowPlatform, QString> WindowPlatform::choose(const QtArg
         return noneAnswers(tried);
     }
     // Both asked at once, so that the wait is one limit at most.
-    std::future<Candidate> wayland;
-    if (displays.waylandNamed())
-        wayland = std::async(std::launch::async, [&displays] { return displays.wayland(); });
-    const Candidate x11 = displays.x11();
+    const Clock::time_point deadline = Clock::now() + limit;
+    const std::unique_ptr<X11DisplayProbe> askingX11 = displays.askX11();
     const Candidate waylandCandidate =
-        wayland.valid() ? wayland.get() : Candidate{QString(), QStringLiteral("not set"), false};
+        displays.waylandNamed() ? displays.wayland() : Candidate{QString(), QStringLiteral("not set"), false};
+    const Candidate x11 = displays.x11(askingX11.get(), deadline);
     if (!x11.why && !waylandCandidate.why)
         return WindowPlatform{};
     if (!waylandCandidate.why)

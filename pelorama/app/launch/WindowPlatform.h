@@ -15,9 +15,10 @@ class QtArguments;
 // waits for good on a display that accepts and never answers, and stops the program with a message about
 // its plugins where a display named is not there (a WAYLAND_DISPLAY left over from another session, say).
 // So every display that could be used is asked first, with a time limit: a Wayland display counts where
-// it answers and Qt has a Wayland platform, an X11 display where it answers (DisplayProbe). A platform the
-// user named (-platform, QT_QPA_PLATFORM) is taken as named, but for its Wayland or X11 display, which
-// must answer in the same way; of a list ("wayland;xcb") the first that works is taken.
+// it answers and Qt has a Wayland platform, an X11 display where it answers (WaylandDisplayProbe,
+// X11DisplayProbe). A platform the user named (-platform, QT_QPA_PLATFORM) is taken as named, but for its
+// Wayland or X11 display, which must answer in the same way; of a list ("wayland;xcb") the first that works
+// is taken.
 struct WindowPlatform
 {
     // How long a display may take to answer: setting up a connection takes a round trip or two, which is

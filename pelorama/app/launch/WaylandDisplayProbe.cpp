@@ -1,32 +1,18 @@
-#include "app/launch/DisplayProbe.h"
+#include "app/launch/WaylandDisplayProbe.h"
 
 #include <QFile>
 #include <array>
 #include <cerrno>
-#include <condition_variable>
 #include <cstdint>
 #include <cstring>
-#include <memory>
-#include <mutex>
-#include <optional>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
-#include <thread>
 #include <unistd.h>
-#include <xcb/xcb.h>
 
-namespace pelorama::app::DisplayProbe {
+namespace pelorama::app::WaylandDisplayProbe {
 
 namespace {
-
-// What the connecting thread found, shared with the thread that waits for it.
-struct Outcome
-{
-    std::mutex mutex;
-    std::condition_variable found;
-    std::optional<bool> connected;
-};
 
 class Socket
 {
@@ -58,53 +44,36 @@ short await(int descriptor, short events, std::chrono::milliseconds limit)
 
 } // namespace
 
-Answer x11(const QByteArray& name, std::chrono::milliseconds limit)
-{
-    auto outcome = std::make_shared<Outcome>();
-    std::thread([outcome, name] {
-        xcb_connection_t* connection = xcb_connect(name.isEmpty() ? nullptr : name.constData(), nullptr);
-        const bool connected = xcb_connection_has_error(connection) == 0;
-        xcb_disconnect(connection);
-        const std::lock_guard lock(outcome->mutex);
-        outcome->connected = connected;
-        outcome->found.notify_one();
-    }).detach();
-    std::unique_lock lock(outcome->mutex);
-    if (!outcome->found.wait_for(lock, limit, [&] { return outcome->connected.has_value(); }))
-        return Answer::silent;
-    return *outcome->connected ? Answer::answers : Answer::unreachable;
-}
-
-Answer wayland(const QString& socketPath, std::chrono::milliseconds limit)
+DisplayAnswer ask(const QString& socketPath, std::chrono::milliseconds limit)
 {
     const QByteArray path = QFile::encodeName(socketPath);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     if (path.isEmpty() || std::size_t(path.size()) >= sizeof address.sun_path)
-        return Answer::unreachable;
+        return DisplayAnswer::unreachable;
     std::memcpy(address.sun_path, path.constData(), std::size_t(path.size()));
     const Socket socket;
     if (socket.descriptor() < 0)
-        return Answer::unreachable;
+        return DisplayAnswer::unreachable;
     if (::connect(socket.descriptor(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
         // A listener whose queue is full takes no more for now: as good as silent.
         if (errno != EAGAIN && errno != EINPROGRESS)
-            return Answer::unreachable;
+            return DisplayAnswer::unreachable;
         if ((await(socket.descriptor(), POLLOUT, limit) & POLLOUT) == 0)
-            return Answer::silent;
+            return DisplayAnswer::silent;
     }
     // wl_display (object 1) request sync (opcode 0, 12 bytes) making the callback object 2, in the wire
     // format's host byte order; the display answers with the callback's done event.
     const std::array<std::uint32_t, 3> sync{1, (12U << 16U) | 0U, 2};
     if (::send(socket.descriptor(), sync.data(), sizeof sync, MSG_NOSIGNAL) != ssize_t(sizeof sync))
-        return Answer::unreachable;
+        return DisplayAnswer::unreachable;
     const short events = await(socket.descriptor(), POLLIN, limit);
     if (events == 0)
-        return Answer::silent;
+        return DisplayAnswer::silent;
     std::array<char, 8> reply{};
     return (events & POLLIN) && ::recv(socket.descriptor(), reply.data(), reply.size(), 0) > 0
-               ? Answer::answers
-               : Answer::unreachable;
+               ? DisplayAnswer::answers
+               : DisplayAnswer::unreachable;
 }
 
-} // namespace pelorama::app::DisplayProbe
+} // namespace pelorama::app::WaylandDisplayProbe
