@@ -298,15 +298,19 @@ TEST_F(CommandLineTest, ADisplayThatNeverAnswersHoldsNothingUp)
         ASSERT_FALSE(display.name().isEmpty());
         const Environment environment{{"DISPLAY", display.name()}};
         const std::string context = display.name().toStdString();
-        EXPECT_EQ(runProgram({"--help"}, std::nullopt, environment).exitCode, 0) << context;
-        EXPECT_EQ(runProgram({"-display", display.name(), "--version"}).exitCode, 0) << context;
+        for (const QStringList& arguments : {QStringList{"--help"}, QStringList{"--version"}}) {
+            const Outcome run = runProgram(arguments, std::nullopt, environment);
+            EXPECT_EQ(run.exitCode, 0) << context << run.err.toStdString();
+        }
+        const Outcome named = runProgram({"-display", display.name(), "--version"});
+        EXPECT_EQ(named.exitCode, 0) << context << named.err.toStdString();
         const QTemporaryDir out;
         const Outcome exported = runProgram({"--export", out.path(), m_package}, std::nullopt, environment);
         EXPECT_EQ(exported.exitCode, 0) << context << exported.err.toStdString();
         EXPECT_EQ(filesIn(out.path()).size(), 3) << context;
         // The windows wait for it no longer than the program's own limit, then say so.
         const Outcome windows = runProgram({m_package}, std::nullopt, environment);
-        EXPECT_EQ(windows.exitCode, 2) << context;
+        EXPECT_EQ(windows.exitCode, 2) << context << windows.err.toStdString();
         EXPECT_EQ(windows.err,
                   "pelorama: The windows need a display, and none answers: DISPLAY=" + display.name() +
                       " (no answer within 5 seconds); --export works without one.\n")
