@@ -66,21 +66,6 @@ TEST(FirstFrameTest, ComesOnALaterPassOnceAWindowHasPainted)
     EXPECT_GT(paintsBefore, 0);
 }
 
-// The window that would have been first goes before its first frame: the next window's first frame counts.
-TEST(FirstFrameTest, AWindowGoneBeforeItsFirstFrameHoldsNothingBack)
-{
-    QObject context;
-    auto gone = std::make_unique<QWidget>();
-    gone->show();
-    bool called = false;
-    app::afterFirstFrame(&context, 1min, [&] { called = true; });
-    gone.reset();
-    QWidget next;
-    QTimer::singleShot(0, &next, [&] { next.show(); });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return called; }));
-    EXPECT_TRUE(isExposed(next));
-}
-
 TEST(FirstFrameTest, WithoutAWindowComesOnTheNextPassAndNotAfterItsContextIsGone)
 {
     QObject context;

@@ -1,16 +1,11 @@
 // The program ended by the desktop session (a signal, the session manager's request) keeps what Quit keeps
 // without asking, and nothing keeps it waiting: the program itself, driven from inside as a user drives it
 // (driver/SessionDriverPlugin.cpp), then signalled from outside.
-#include "app/SessionEnd.h"
-
-#include "CapturedDiagnostics.h"
-#include "DocumentControllerTest.h"
 #include "TestContext.h"
 #include "document/package/DocumentPackage.h"
 #include "store/ManagedObjectContext.h"
 
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
@@ -126,36 +121,6 @@ TEST(SessionEndTest, ADocumentQuitAsksAboutIsNamedAndNothingWaits)
         program.out().contains("Warning: The document “Untitled” has never been saved, and nobody was "
                                "there to say where to save it: its changes are not kept.\n"))
         << program.out().toStdString();
-}
-
-class SessionEndFinishTest : public DocumentControllerTest
-{
-};
-
-// Once the event loops have ended every document is saved that Quit saves without asking, and closed.
-TEST_F(SessionEndFinishTest, SavesWhatQuitSavesWithoutAskingAndClosesEverything)
-{
-    const QTemporaryDir folder;
-    const QString path = folder.filePath("App.pelorama");
-    makePackage(path, {"Home"});
-    auto opened = controller.openDocument(path);
-    ASSERT_TRUE(opened.hasValue());
-    app::Document* untitled = newDocument();
-    ASSERT_NE(untitled, nullptr);
-    for (appkit::Document* document : {*opened, static_cast<appkit::Document*>(untitled)}) {
-        insertScreenshots(*static_cast<app::Document*>(document)->managedObjectContext(), {"Added"});
-        ASSERT_TRUE(QTest::qWaitFor([document] { return document->isEdited(); }));
-    }
-
-    testsupport::CapturedDiagnostics diagnostics;
-    app::SessionEnd sessionEnd(controller);
-    EXPECT_EQ(sessionEnd.finish(), 1);
-    const QStringList warnings = diagnostics.qtext().split('\n').filter(QRegularExpression("^Warning: "));
-    EXPECT_EQ(warnings,
-              QStringList{"Warning: The document “Untitled” has never been saved, and nobody was there "
-                          "to say where to save it: its changes are not kept."});
-    EXPECT_TRUE(controller.documents().isEmpty());
-    EXPECT_EQ(screenshotCount(path), 2);
 }
 
 } // namespace

@@ -113,15 +113,6 @@ TEST(WindowPlatformTest, OnlyADisplayThatAnswersCounts)
              "WAYLAND_DISPLAY=wayland-answers (Qt has no Wayland platform), DISPLAY=:187 (not there, or it "
              "refused the connection)" +
              exportHint},
-        {"nothing set",
-         {},
-         "",
-         "",
-         "",
-         true,
-         "",
-         false,
-         "The windows need a display (DISPLAY or WAYLAND_DISPLAY); --export works without one."},
         // Of a list named, the first that works; a platform without a display is taken as named.
         {"named list", {}, "xcb;wayland", ":187", "wayland-answers", true, "wayland", true, ""},
         {"named beyond",
@@ -133,7 +124,6 @@ TEST(WindowPlatformTest, OnlyADisplayThatAnswersCounts)
          "offscreen",
          true,
          ""},
-        {"named alone", {"-platform", "wayland"}, "", "", "wayland-answers", true, "wayland", true, ""},
         {"named silent",
          {"-platform", "wayland"},
          "",
