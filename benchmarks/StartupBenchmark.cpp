@@ -23,7 +23,6 @@
 #include "app/AppDelegate.h"
 #include "app/DocumentLock.h"
 #include "app/FirstFrame.h"
-#include "appkit/widgets/DocumentWindows.h"
 #include "model/devices/DeviceFamily.h"
 #include "model/entities/DeviceImage.h"
 #include "model/entities/DrawableMapping.h"
@@ -36,7 +35,6 @@
 
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QWidget>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <map>
@@ -72,17 +70,6 @@ const QString& packagePath()
     return path;
 }
 
-// The first window of the delegate's documents that is shown.
-QWidget* shownWindow(app::AppDelegate& delegate)
-{
-    for (appkit::Document* document : delegate.documentController().documents()) {
-        const appkit::DocumentWindows* windows = appkit::DocumentWindows::find(*document);
-        if (windows && windows->window() && windows->window()->isVisible())
-            return windows->window();
-    }
-    return nullptr;
-}
-
 // applicationMs is how long main took to make the application object and resources, what every render
 // draws from.
 void launch(benchmark::State& state, model::RenderResources& resources, const QStringList& documents,
@@ -93,7 +80,7 @@ void launch(benchmark::State& state, model::RenderResources& resources, const QS
         auto delegate = std::make_unique<app::AppDelegate>(resources);
         delegate->openInitialDocuments(documents);
         bool drawn = false;
-        app::afterFirstFrame(shownWindow(*delegate), delegate.get(), [&drawn] { drawn = true; });
+        app::afterFirstFrame(delegate.get(), std::chrono::minutes(1), [&drawn] { drawn = true; });
         benchmarks::runUntil([&drawn] { return drawn; });
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
 

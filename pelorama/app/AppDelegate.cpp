@@ -4,7 +4,6 @@
 #include "app/ActionAlertBox.h"
 #include "app/Document.h"
 #include "app/FirstFrame.h"
-#include "appkit/widgets/DocumentWindows.h"
 #include "model/devices/CryptoPngRep.h"
 #include "resources/DeviceResources.h"
 #include "templates/Template.h"
@@ -59,15 +58,7 @@ bool AppDelegate::openInitialDocuments(const QStringList& paths)
 
 void AppDelegate::applicationDidFinishLaunching()
 {
-    QWidget* shown = nullptr;
-    for (appkit::Document* document : m_documentController.documents()) {
-        if (const appkit::DocumentWindows* windows = appkit::DocumentWindows::find(*document);
-            windows && windows->window() && windows->window()->isVisible()) {
-            shown = windows->window();
-            break;
-        }
-    }
-    afterFirstFrame(shown, this, [this] {
+    afterFirstFrame(this, m_previewStartLimit, [this] {
         if (m_previewRenderer)
             m_previewRendering = m_previewRenderer();
     });

@@ -7,6 +7,7 @@
 #include <QFuture>
 #include <QObject>
 #include <QUrl>
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -19,8 +20,8 @@ namespace pelorama::app {
 class AcknowledgementsWindowController;
 
 // The application's delegate, one per process: it makes the document controller with the Pelorama
-// document type, starts rendering the template previews once launching has finished and the first window
-// is on screen, carries the application's commands (new, open, quit, web site, acknowledgements, about)
+// document type, starts rendering the template previews once launching has finished and a window is on
+// screen, carries the application's commands (new, open, quit, web site, acknowledgements, about)
 // and quits the application once its last document has closed. A web site no browser could be started
 // for is named in an alert.
 class AppDelegate : public QObject, public ApplicationCommands
@@ -49,10 +50,15 @@ public:
     // open then: not when every document asked for failed (each was named in an alert), and the program
     // ends instead of showing a window nobody asked for.
     bool openInitialDocuments(const QStringList& paths);
-    // Starts rendering the template previews once the first document window shown has put its first
-    // frame on screen, on a later pass of the event loop (the next one without a window): the window is
-    // drawn before the previews take the processor.
+    // Starts rendering the template previews once a window has put its first frame on screen, on a later
+    // pass of the event loop (the next one without a window): the window is drawn before the previews take
+    // the processor. Whatever the windows do (one closed before its first frame, one never exposed on a
+    // hidden workspace), the previews start no later than previewStartLimit after the call.
     void applicationDidFinishLaunching();
+    // Long enough for a first frame on a busy machine, which comes within a few hundred milliseconds; short
+    // enough that the picker's previews are not held back for long where no frame comes.
+    static constexpr std::chrono::milliseconds defaultPreviewStartLimit{2000};
+    void setPreviewStartLimit(std::chrono::milliseconds limit) { m_previewStartLimit = limit; }
     void applicationWillTerminate() {}
     const QFuture<void>& previewRendering() const { return m_previewRendering; }
     // What starts the previews' rendering; the templates' own, from the delegate's render resources, by
@@ -85,6 +91,7 @@ private:
     std::unique_ptr<AcknowledgementsWindowController> m_acknowledgementsWindowController;
     std::function<bool(const QUrl&)> m_urlOpener;
     std::function<QFuture<void>()> m_previewRenderer;
+    std::chrono::milliseconds m_previewStartLimit = defaultPreviewStartLimit;
     QFuture<void> m_previewRendering;
     ShareFolder m_shareFolder;
 };

@@ -1,15 +1,18 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 
 class QObject;
-class QWidget;
 
 namespace pelorama::app {
 
-// Calls done once window has put its first frame on screen: on the pass of the event loop after the first
-// expose of its native window, in which Qt paints the window and hands the picture to the window system.
-// On the next pass when window is null, hidden or already exposed. Nothing when context goes first.
-void afterFirstFrame(QWidget* window, QObject* context, std::function<void()> done);
+// Calls done once a window of the application has put its first frame on screen: on the pass of the event
+// loop after the first expose of any of its native windows, in which Qt paints that window and hands the
+// picture to the window system. Any window counts, so a window closed before its first frame holds nothing
+// back; and done comes once limit has passed in any case, so a window that is never exposed (shown on a
+// hidden workspace, say) holds it back no longer than that. On the next pass when no window is shown or
+// one is exposed already. Nothing when context goes first.
+void afterFirstFrame(QObject* context, std::chrono::milliseconds limit, std::function<void()> done);
 
 } // namespace pelorama::app

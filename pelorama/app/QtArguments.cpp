@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <string_view>
 
 namespace pelorama::app {
@@ -10,12 +11,18 @@ namespace {
 
 // The program's own options that take a value (see CommandLine).
 constexpr std::array<std::string_view, 3> ownValueOptions{"--export", "--screenshot", "--language"};
-// Qt's options that take a value, by their names without dashes: those of every GUI application and of
-// X11, then those only a widget application takes.
+// Qt's options that take a value, by their names without dashes: those of every GUI application, those
+// only its X11 platform takes, then those only a widget application takes.
 constexpr std::array<std::string_view, 9> guiValueOptions{
-    "platform",    "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
-    "qwindowicon", "qwindowtitle",       "session",       "display"};
+    "platform",    "platformpluginpath", "platformtheme", "plugin",       "qwindowgeometry",
+    "qwindowicon", "qwindowtitle",       "session",       "qmljsdebugger"};
+constexpr std::array<std::string_view, 6> x11ValueOptions{"display",  "name",  "visual",
+                                                          "geometry", "title", "icon"};
 constexpr std::array<std::string_view, 2> widgetValueOptions{"style", "stylesheet"};
+// Qt's options without a value, and those written with theirs after "=".
+constexpr std::array<std::string_view, 5> flagOptions{"reverse", "testability", "nograb", "dograb",
+                                                      "widgetcount"};
+constexpr std::array<std::string_view, 3> joinedValueOptions{"style=", "stylesheet=", "qmljsdebugger="};
 
 template <std::size_t size>
 bool contains(const std::array<std::string_view, size>& names, std::string_view name)
@@ -35,7 +42,15 @@ std::string_view qtOptionName(std::string_view argument)
 
 bool takesQtValue(std::string_view name)
 {
-    return contains(guiValueOptions, name) || contains(widgetValueOptions, name);
+    return contains(guiValueOptions, name) || contains(x11ValueOptions, name) ||
+           contains(widgetValueOptions, name);
+}
+
+bool isQtOptionAlone(std::string_view name)
+{
+    return contains(flagOptions, name) ||
+           std::any_of(joinedValueOptions.begin(), joinedValueOptions.end(),
+                       [name](std::string_view prefix) { return name.starts_with(prefix); });
 }
 
 std::string_view viewOf(const QByteArray& bytes)
@@ -70,17 +85,20 @@ QtArguments::QtArguments(std::span<char* const> arguments)
     updatePointers();
 }
 
-bool QtArguments::asksForExport() const
+QStringList QtArguments::programArguments() const
 {
-    for (std::size_t index = 1; index < m_arguments.size(); ++index) {
-        const QByteArray& argument = m_arguments[index];
-        if (argument == "--export" || argument.startsWith("--export="))
-            return true;
-        // A value of Qt's that reads "--export" asks for nothing.
-        if (takesQtValue(qtOptionName(viewOf(argument))))
+    QStringList arguments;
+    for (std::size_t index = 0; index < m_arguments.size(); ++index) {
+        const std::string_view option =
+            index == 0 ? std::string_view() : qtOptionName(viewOf(m_arguments[index]));
+        if (takesQtValue(option)) {
             ++index;
+            continue;
+        }
+        if (!isQtOptionAlone(option))
+            arguments.append(QString::fromLocal8Bit(m_arguments[index]));
     }
-    return false;
+    return arguments;
 }
 
 QByteArray QtArguments::valueOf(const char* name) const
@@ -119,18 +137,32 @@ void QtArguments::usePlatform(const QByteArray& platform)
 
 void QtArguments::removeWidgetOptions()
 {
+    removeOptions([](std::string_view option) {
+        return contains(widgetValueOptions, option) || option == "widgetcount" ||
+               option.starts_with("style=") || option.starts_with("stylesheet=");
+    });
+}
+
+void QtArguments::removeX11Options()
+{
+    removeOptions([](std::string_view option) {
+        return contains(x11ValueOptions, option) || option == "nograb" || option == "dograb";
+    });
+}
+
+void QtArguments::removeOptions(const std::function<bool(std::string_view option)>& removed)
+{
     std::vector<QByteArray> kept;
     for (std::size_t index = 0; index < m_arguments.size(); ++index) {
         const std::string_view option =
             index == 0 ? std::string_view() : qtOptionName(viewOf(m_arguments[index]));
-        if (contains(widgetValueOptions, option)) {
-            ++index;
+        const bool withValue = takesQtValue(option) && index + 1 < m_arguments.size();
+        if (removed(option)) {
+            index += withValue ? 1 : 0;
             continue;
         }
-        if (option == "widgetcount" || option.starts_with("style=") || option.starts_with("stylesheet="))
-            continue;
         kept.push_back(m_arguments[index]);
-        if (takesQtValue(option) && index + 1 < m_arguments.size())
+        if (withValue)
             kept.push_back(m_arguments[++index]);
     }
     m_arguments = std::move(kept);

@@ -2,7 +2,10 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
+#include <functional>
 #include <span>
+#include <string_view>
 #include <vector>
 
 namespace pelorama::app {
@@ -16,6 +19,11 @@ namespace pelorama::app {
 //   of its options;
 // - an option of Qt's that takes a value and has none (given last, or followed by an empty one, or for
 //   -platform, by another option) is named, as the program refuses it.
+//
+// The program reads its own options from programArguments() before any application object exists, so
+// that what needs no display (help, version, export) never waits for one. Qt's options are left out of
+// them, also those only its X11 platform takes (-display, -geometry, -title, ...), which Qt leaves in
+// place on every other platform.
 class QtArguments
 {
 public:
@@ -25,16 +33,21 @@ public:
 
     // Qt's first option that lacks its value, as given ("-platform"); empty when none does.
     const QString& optionWithoutValue() const { return m_optionWithoutValue; }
-    // Whether the arguments ask for an export, which opens no window.
-    bool asksForExport() const;
-    // The values of Qt's -platform and -display; empty when not given.
+    // The program's name and the arguments that are not Qt's options or their values, for the program's
+    // own parser.
+    QStringList programArguments() const;
+    // The values of Qt's -platform, -display and -platformpluginpath; empty when not given.
     QByteArray platform() const { return valueOf("platform"); }
     QByteArray display() const { return valueOf("display"); }
+    QByteArray platformPluginPath() const { return valueOf("platformpluginpath"); }
     // Has Qt use platform, whatever -platform said.
     void usePlatform(const QByteArray& platform);
     // Leaves out the options only a widget application takes (with their values), which a plain GUI
     // application would leave to the program: "-style fusion" means the same with or without widgets.
     void removeWidgetOptions();
+    // Leaves out the options only Qt's X11 platform takes (with their values), for another platform:
+    // "-display :1" names no display there.
+    void removeX11Options();
 
     // For the application object, which takes Qt's options out of them.
     int& count() { return m_count; }
@@ -43,6 +56,8 @@ public:
 private:
     // The value given last to Qt's option name (without dashes).
     QByteArray valueOf(const char* name) const;
+    // Leaves out each of Qt's options (named without dashes) that removed says, with its value.
+    void removeOptions(const std::function<bool(std::string_view option)>& removed);
     void updatePointers();
 
     std::vector<QByteArray> m_arguments;

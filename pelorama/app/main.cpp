@@ -1,69 +1,70 @@
 #include "app/AppDelegate.h"
 #include "app/QtArguments.h"
+#include "app/SessionEnd.h"
 #include "app/export/CommandLine.h"
 #include "app/export/ExportCommand.h"
 #include "app/export/ExportProgressPrinter.h"
+#include "app/launch/WindowPlatform.h"
+#include "foundation/TerminationSignals.h"
+#include "model/rendering/RenderPool.h"
 #include "model/rendering/RenderResources.h"
 #include "tessaline/Tessaline/Application.h"
 
 #include <QGuiApplication>
 #include <QRegularExpression>
+#include <QSessionManager>
 #include <QTimer>
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <memory>
 #include <span>
 #include <string_view>
 #include <unistd.h>
-#include <vector>
-#include <xcb/xcb.h>
 
 namespace {
 
 using pelorama::app::AppDelegate;
 using pelorama::app::CommandLine;
+using pelorama::app::QtArguments;
 
 void print(std::FILE* stream, const QString& text)
 {
     std::fputs(text.toLocal8Bit().constData(), stream);
 }
 
-// Whether the X11 display named by display, else by DISPLAY, answers.
-bool xDisplayAnswers(const QByteArray& display)
+// Who chose the platform Qt starts: the user (-platform, QT_QPA_PLATFORM), the program for the display
+// that answered, or the program for an export.
+enum class PlatformChoice
 {
-    const QByteArray name = display.isEmpty() ? qgetenv("DISPLAY") : display;
-    if (name.isEmpty())
-        return false;
-    xcb_connection_t* connection = xcb_connect(name.constData(), nullptr);
-    const bool answers = xcb_connection_has_error(connection) == 0;
-    xcb_disconnect(connection);
-    return answers;
-}
+    named,
+    display,
+    offscreen,
+};
 
-// Whether windows can be shown on the platform Qt is about to use: the one named by -platform or
-// QT_QPA_PLATFORM, else Wayland's or X11's. An X11 display is asked whether it answers, since Qt stops
-// the program when it does not; another named platform is taken at its word.
-bool hasDisplay(const pelorama::app::QtArguments& qtArguments)
-{
-    QByteArray platform = qtArguments.platform();
-    if (platform.isEmpty())
-        platform = qgetenv("QT_QPA_PLATFORM");
-    if (platform.isEmpty())
-        return !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || xDisplayAnswers(qtArguments.display());
-    // "xcb", "xcb:option=value", or the first of "xcb;wayland".
-    const QByteArray first = platform.split(';').constFirst().split(':').constFirst();
-    return first != "xcb" || xDisplayAnswers(qtArguments.display());
-}
-
-// Qt's messages while the application object is made. Qt stops the process when it cannot start the
-// platform it was told to use (-platform or QT_QPA_PLATFORM naming one it lacks, say); the program says so
-// in one line instead, without Qt's lines about the plugins it tried, and ends with exit status 2.
+// Qt's messages while the application object is made. Qt stops the process when it cannot start its
+// platform (-platform or QT_QPA_PLATFORM naming one it lacks, say); the program says so in one line
+// instead, without Qt's lines about the plugins it tried, and ends with exit status 2.
+template <PlatformChoice choice>
 void whileStartingPlatform(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     if (type == QtFatalMsg) {
-        QString line = QStringLiteral("pelorama: Qt could not start the platform named by -platform or "
-                                      "QT_QPA_PLATFORM.");
+        QString line;
+        switch (choice) {
+        case PlatformChoice::named:
+            line = QStringLiteral("pelorama: Qt could not start the platform named by -platform or "
+                                  "QT_QPA_PLATFORM.");
+            break;
+        case PlatformChoice::display:
+            line = QStringLiteral("pelorama: Qt could not start on the display, though it answered.");
+            break;
+        case PlatformChoice::offscreen:
+            line =
+                QStringLiteral("pelorama: Qt could not start its offscreen platform, which --export uses.");
+            break;
+        }
         static const QRegularExpression available(
             QStringLiteral("Available platform plugins are: ([^.\\n]*)"));
         if (const QRegularExpressionMatch found = available.match(message); found.hasMatch())
@@ -77,35 +78,101 @@ void whileStartingPlatform(QtMsgType type, const QMessageLogContext& context, co
     print(stderr, qFormatLogMessage(type, context, message) + u'\n');
 }
 
-int openDocuments(const QStringList& documents, pelorama::model::RenderResources& renderResources)
+template <typename Application, PlatformChoice choice>
+std::unique_ptr<Application> makeApplication(QtArguments& arguments)
 {
-    AppDelegate::initializeClass();
-    AppDelegate delegate(renderResources);
-    // Every document asked for failed, and was named: there is nothing to show.
-    if (!delegate.openInitialDocuments(documents))
-        return 1;
-    QTimer::singleShot(0, &delegate, [&delegate] { delegate.applicationDidFinishLaunching(); });
-    QObject::connect(qApp, &QCoreApplication::aboutToQuit, &delegate,
-                     [&delegate] { delegate.applicationWillTerminate(); });
-    return QCoreApplication::exec();
+    const QtMessageHandler messageHandler = qInstallMessageHandler(whileStartingPlatform<choice>);
+    auto application = std::make_unique<Application>(arguments.count(), arguments.data());
+    qInstallMessageHandler(messageHandler);
+    return application;
 }
 
-int exportDocuments(const CommandLine& commandLine, pelorama::model::RenderResources& renderResources)
+// The windows, on the display that answers.
+int openDocuments(QtArguments& qtArguments, const QStringList& documents)
 {
+    const auto platform = pelorama::app::WindowPlatform::choose(
+        qtArguments, pelorama::app::WindowPlatform::Environment::ofProcess());
+    if (!platform) {
+        print(stderr, QStringLiteral("pelorama: ") + platform.error() + u'\n');
+        return 2;
+    }
+    if (!platform->platform.isEmpty())
+        qtArguments.usePlatform(platform->platform);
+    if (!platform->platform.isEmpty() && !platform->platform.startsWith("xcb"))
+        qtArguments.removeX11Options();
+    const auto application =
+        platform->named ? makeApplication<tessaline::Application, PlatformChoice::named>(qtArguments)
+                        : makeApplication<tessaline::Application, PlatformChoice::display>(qtArguments);
+    // What every render draws from, made before the first and gone before the application object.
+    const pelorama::model::RenderResources::Program renderResources;
+
+    AppDelegate::initializeClass();
+    AppDelegate delegate(renderResources.resources());
+    // Before the first document opens, so that no signal finds a document that is not looked after; what
+    // comes before is ended by the system, with nothing to lose.
+    pelorama::app::SessionEnd sessionEnd(delegate.documentController());
+    const foundation::TerminationSignals termination;
+    QObject::connect(&termination, &foundation::TerminationSignals::received, &sessionEnd,
+                     [&sessionEnd] { sessionEnd.begin(); });
+    // No dialog may hold up a logout: the session manager's request is answered as a signal is.
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, &sessionEnd,
+                     [&sessionEnd](QSessionManager&) { sessionEnd.begin(); });
+
+    // Every document asked for failed, and was named: there is nothing to show, nor to save.
+    if (!delegate.openInitialDocuments(documents))
+        return 1;
+    if (!sessionEnd.hasBegun()) {
+        QTimer::singleShot(0, &delegate, [&delegate] { delegate.applicationDidFinishLaunching(); });
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, &delegate,
+                         [&delegate] { delegate.applicationWillTerminate(); });
+        const int status = QCoreApplication::exec();
+        if (!sessionEnd.hasBegun())
+            return status;
+    }
+    return sessionEnd.finish();
+}
+
+int exportDocuments(QtArguments& qtArguments, const CommandLine& commandLine)
+{
+    // An export draws all it writes itself: a plain GUI application on the offscreen platform, whatever
+    // display or platform is set, so that no display can hold it up.
+    qtArguments.removeWidgetOptions();
+    qtArguments.removeX11Options();
+    qtArguments.usePlatform("offscreen");
+    const auto application = makeApplication<QGuiApplication, PlatformChoice::offscreen>(qtArguments);
+    const pelorama::model::RenderResources::Program renderResources;
+
     AppDelegate::initializeClass();
     pelorama::app::ExportProgressPrinter printer(stderr, isatty(STDERR_FILENO) == 1);
     pelorama::app::ExportCommand command({commandLine.exportDirectory, commandLine.documents,
                                           commandLine.screenshotNames, commandLine.languages},
-                                         renderResources, printer);
+                                         renderResources.resources(), printer);
     QObject::connect(&command, &pelorama::app::ExportCommand::finished, &command,
                      [](int status) { QCoreApplication::exit(status); });
+    // A signal stops the export: the files written stay, and none is left half-written.
+    int stoppedBy = 0;
+    const foundation::TerminationSignals termination;
+    QObject::connect(&termination, &foundation::TerminationSignals::received, &command,
+                     [&command, &stoppedBy](int signal) {
+                         if (stoppedBy != 0)
+                             return;
+                         stoppedBy = signal;
+                         command.stop(foundation::TerminationSignals::nameOf(signal));
+                         QCoreApplication::exit(1);
+                     });
     command.start();
-    return QCoreApplication::exec();
+    const int status = QCoreApplication::exec();
+    if (stoppedBy == 0)
+        return status;
+    // Renders under way end on their own, removing the files they staged; then the program ends by the
+    // signal, as its caller (a shell running a script, say) expects of a program that was stopped.
+    pelorama::model::renderPool().waitForDone();
+    std::signal(stoppedBy, SIG_DFL);
+    std::raise(stoppedBy);
+    return 128 + stoppedBy;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int run(int argc, char** argv)
 {
     QCoreApplication::setOrganizationName(QStringLiteral("Quillory"));
     QCoreApplication::setOrganizationDomain(QStringLiteral("quillory.com"));
@@ -117,7 +184,7 @@ int main(int argc, char** argv)
     const std::span<char*> all(argv, std::size_t(argc));
     const auto separator = std::find_if(
         all.begin() + 1, all.end(), [](const char* argument) { return std::string_view(argument) == "--"; });
-    pelorama::app::QtArguments qtArguments(std::span<char* const>(all.begin(), separator));
+    QtArguments qtArguments(std::span<char* const>(all.begin(), separator));
     if (!qtArguments.optionWithoutValue().isEmpty()) {
         print(stderr,
               QStringLiteral("pelorama: Missing value after '%1'.\n").arg(qtArguments.optionWithoutValue()) +
@@ -125,26 +192,8 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    // Without a display the application object is made offscreen, which is all --export, --help and
-    // --version need; only the windows are refused then.
-    const bool offscreenForNoDisplay = !hasDisplay(qtArguments);
-    if (offscreenForNoDisplay)
-        qtArguments.usePlatform("offscreen");
-    // Only the windows need widgets: an export makes a plain GUI application, which draws all it writes.
-    std::unique_ptr<QGuiApplication> application;
-    const QtMessageHandler messageHandler = qInstallMessageHandler(whileStartingPlatform);
-    if (qtArguments.asksForExport()) {
-        qtArguments.removeWidgetOptions();
-        application = std::make_unique<QGuiApplication>(qtArguments.count(), qtArguments.data());
-    } else {
-        application = std::make_unique<tessaline::Application>(qtArguments.count(), qtArguments.data());
-    }
-    qInstallMessageHandler(messageHandler);
-    // What every render draws from, made before the first and gone before the application object: handed
-    // to the windows or to the command line's export.
-    const pelorama::model::RenderResources::Program renderResources;
-
-    QStringList arguments = QCoreApplication::arguments();
+    // The arguments are read before any display is asked for: help, version and export need none.
+    QStringList arguments = qtArguments.programArguments();
     for (auto argument = separator; argument != all.end(); ++argument)
         arguments.append(QString::fromLocal8Bit(*argument));
     const CommandLine commandLine = CommandLine::parse(arguments);
@@ -159,14 +208,23 @@ int main(int argc, char** argv)
         print(stderr, QStringLiteral("pelorama: ") + commandLine.error + '\n' + CommandLine::usageHint());
         return 2;
     case CommandLine::Action::exportDocuments:
-        return exportDocuments(commandLine, renderResources.resources());
+        return exportDocuments(qtArguments, commandLine);
     case CommandLine::Action::openDocuments:
         break;
     }
-    if (offscreenForNoDisplay) {
-        print(stderr, QStringLiteral("pelorama: The windows need a display (DISPLAY or WAYLAND_DISPLAY); "
-                                     "--export works without one.\n"));
+    return openDocuments(qtArguments, commandLine.documents);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& error) {
+        // What nothing below expects: no thread to be had for asking a display, say. Before any window,
+        // so one line, as every failure of the command line.
+        print(stderr, QStringLiteral("pelorama: ") + QString::fromLocal8Bit(error.what()) + u'\n');
         return 2;
     }
-    return openDocuments(commandLine.documents, renderResources.resources());
 }

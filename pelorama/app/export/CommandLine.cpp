@@ -113,10 +113,11 @@ QString CommandLine::helpText()
            QStringLiteral("\nExit status:\n"
                           "  0  Everything asked for was done.\n"
                           "  1  A document or a file failed; the others were still written. Without\n"
-                          "     --export: none of the documents given could be opened.\n"
-                          "  2  The arguments make no sense, or there is no display for the windows.\n"
-                          "\nQt's own options (-platform, -style, -session, ...) are Qt's. Everything after\n"
-                          "-- is a document.\n");
+                          "     --export: none of the documents given could be opened, or the session\n"
+                          "     ended with changes that could not be saved.\n"
+                          "  2  The arguments make no sense, or no display answers for the windows.\n"
+                          "\nQt's own options (-platform, -display, -style, -session, ...) are Qt's.\n"
+                          "Everything after -- is a document.\n");
 }
 
 QString CommandLine::versionText()

@@ -78,9 +78,24 @@ bool ExportCommand::openForExport(Source& source)
     return true;
 }
 
+void ExportCommand::stop(const QString& reason)
+{
+    if (m_stopped)
+        return;
+    m_stopped = true;
+    m_job.reset();
+    m_printer.failed(QStringLiteral("Stopped by %1: %2 of %3 files were written.")
+                         .arg(reason)
+                         .arg(m_written)
+                         .arg(m_total));
+    m_printer.finish();
+}
+
 void ExportCommand::exportNext()
 {
     m_job.reset();
+    if (m_stopped)
+        return;
     Source* source = nullptr;
     while (m_next < m_sources.size()) {
         Source& candidate = m_sources[m_next];
@@ -119,8 +134,10 @@ void ExportCommand::exportNext()
         document::ExportPlan::ofScreenshots(slice, m_request.directory, source->planned.languages),
         m_resources);
     m_filesFailed = false;
-    connect(m_job.get(), &document::ExportJob::fileWritten, this,
-            [this](const QString& fileName) { m_printer.fileWritten(++m_done, m_total, fileName); });
+    connect(m_job.get(), &document::ExportJob::fileWritten, this, [this](const QString& fileName) {
+        ++m_written;
+        m_printer.fileWritten(++m_done, m_total, fileName);
+    });
     connect(m_job.get(), &document::ExportJob::fileFailed, this,
             [this, path = source->planned.path](const document::ExportFailure& failure) {
                 ++m_done;
@@ -159,6 +176,8 @@ void ExportCommand::finishLater()
     QMetaObject::invokeMethod(
         this,
         [this] {
+            if (m_stopped)
+                return;
             m_printer.finish();
             emit finished(m_failed ? 1 : 0);
         },

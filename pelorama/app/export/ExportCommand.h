@@ -55,6 +55,10 @@ public:
 
     // Returns at once; finished() follows from the event loop.
     void start();
+    // Stops the export at once, for reason ("SIGTERM"), saying how far it came: the files written stay,
+    // whole; the renders under way are abandoned, and what they would have written goes with them (the
+    // caller waits for the render pool before the process ends). finished() does not follow.
+    void stop(const QString& reason);
 
 signals:
     // Once the printer has been told the end: 0 when every file asked for was written, 1 otherwise.
@@ -85,8 +89,10 @@ private:
     // Whether the running job has named a file that failed.
     bool m_filesFailed = false;
     int m_done = 0;
+    int m_written = 0;
     int m_total = 0;
     bool m_failed = false;
+    bool m_stopped = false;
 };
 
 } // namespace pelorama::app

@@ -2,6 +2,7 @@
 // documents into a directory, which writes what Export All writes and leaves the packages as they were.
 #include "app/export/CommandLine.h"
 
+#include "CapturedDiagnostics.h"
 #include "FolderContents.h"
 #include "app/DocumentLock.h"
 #include "document/export/ExportJob.h"
@@ -21,11 +22,15 @@
 
 #include <QEventLoop>
 #include <QFile>
+#include <QHostAddress>
 #include <QImage>
+#include <QLocalServer>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <optional>
 #include <sys/resource.h>
@@ -59,7 +64,7 @@ Outcome runProgram(const QStringList& arguments, std::optional<rlim_t> openFiles
         });
     }
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"})
         environment.remove(QString::fromLatin1(name));
     const QTemporaryDir runtime;
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
@@ -141,6 +146,10 @@ TEST(CommandLineOptionsTest, HelpVersionAndWhatMakesNoSense)
         "pelorama: The windows need a display (DISPLAY or WAYLAND_DISPLAY); --export works without one.\n";
     const QString noPlatform =
         "pelorama: Qt could not start the platform named by -platform or QT_QPA_PLATFORM.";
+    const auto notThere = [](const QString& setting) {
+        return "pelorama: The windows need a display, and none answers: " + setting +
+               " (not there, or it refused the connection); --export works without one.\n";
+    };
     const struct
     {
         QStringList arguments;
@@ -190,14 +199,33 @@ TEST(CommandLineOptionsTest, HelpVersionAndWhatMakesNoSense)
          2,
          "",
          "pelorama: “-platform” is not a language code.\n"},
-        // A platform Qt cannot start is named in one line.
+        // A platform Qt cannot start is named in one line; what needs no platform does not start one.
         {{"-platform", "Doc.pelorama"}, 2, "", noPlatform},
-        {{"--version"}, 2, "", noPlatform, {{"QT_QPA_PLATFORM", "nothing"}}},
-        // A display that nobody serves is no display; what needs none still works.
+        {{}, 2, "", noPlatform, {{"QT_QPA_PLATFORM", "nothing"}}},
+        {{"--version"}, 0, "Pelorama ", "", {{"QT_QPA_PLATFORM", "nothing"}}},
+        // A display that nobody serves is no display, named as it was set; what needs none still works.
         {{"--help", "-platform", "xcb"}, 0, "Usage: pelorama [DOCUMENT.pelorama ...]\n", ""},
-        {{}, 2, "", noDisplay, {{"DISPLAY", ":187"}}},
-        {{"Doc.pelorama"}, 2, "", noDisplay, {{"DISPLAY", ":187"}, {"QT_QPA_PLATFORM", "xcb"}}},
+        {{}, 2, "", notThere("DISPLAY=:187"), {{"DISPLAY", ":187"}}},
+        {{"Doc.pelorama"},
+         2,
+         "",
+         notThere("DISPLAY=:187"),
+         {{"DISPLAY", ":187"}, {"QT_QPA_PLATFORM", "xcb"}}},
         {{"--version"}, 0, "Pelorama ", "", {{"DISPLAY", ":187"}}},
+        {{"-platform", "xcb"}, 2, "", noDisplay},
+        // A Wayland display counts where it answers and Qt can serve it.
+        {{"--version"}, 0, "Pelorama ", "", {{"WAYLAND_DISPLAY", "wayland-187"}}},
+        {{"--help"}, 0, "Usage: ", "", {{"WAYLAND_DISPLAY", "/nowhere/wayland-187"}}},
+        {{},
+         2,
+         "",
+         "pelorama: The windows need a display, and none answers: WAYLAND_DISPLAY=wayland-187 (",
+         {{"WAYLAND_DISPLAY", "wayland-187"}}},
+        // Qt's -display is Qt's, also where no X11 platform takes it out: it names the windows' display.
+        {{"-display", ":187", "--version"}, 0, "Pelorama ", ""},
+        {{"--help", "-display", ":187"}, 0, "Usage: ", "", {{"DISPLAY", ":188"}}},
+        {{"-display", ":187"}, 2, "", notThere("-display :187"), {{"DISPLAY", ":188"}}},
+        {{"-display"}, 2, "", "pelorama: Missing value after '-display'.\n"},
     };
     for (const auto& expected : cases) {
         const Outcome run = runProgram(expected.arguments, std::nullopt, expected.environment);
@@ -231,6 +259,65 @@ TEST(CommandLineOptionsTest, TheManualPageHasTheOptionsOfTheHelp)
     // Up to the examples, which run other commands too; the page's dashes are written "\\-".
     const QString page = QString::fromUtf8(bytesOf(PELORAMA_MANUAL_PAGE));
     EXPECT_EQ(optionsIn(page.left(page.indexOf(".SH EXAMPLES")).replace("\\-", "-")).join(' '), help);
+}
+
+// An X11 display whose socket accepts connections and never answers, as a hung server or a stalled
+// forwarded display: over TCP on 127.0.0.1 (DISPLAY=127.0.0.1:N listens on port 6000 + N), or on the
+// abstract UNIX socket the X11 library tries first for DISPLAY=:N.
+class SilentDisplay
+{
+public:
+    explicit SilentDisplay(bool overTcp)
+    {
+        for (int number = 150; number < 400 && m_name.isEmpty(); ++number) {
+            if (overTcp ? m_tcp.listen(QHostAddress::LocalHost, quint16(6000 + number))
+                        : listenAbstract(number))
+                m_name =
+                    (overTcp ? QStringLiteral("127.0.0.1:") : QStringLiteral(":")) + QString::number(number);
+        }
+    }
+
+    // What DISPLAY says; empty when no socket could be had.
+    const QString& name() const { return m_name; }
+
+private:
+    bool listenAbstract(int number)
+    {
+        m_local.setSocketOptions(QLocalServer::AbstractNamespaceOption);
+        return !QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)) &&
+               m_local.listen(QStringLiteral("/tmp/.X11-unix/X%1").arg(number));
+    }
+
+    QTcpServer m_tcp;
+    QLocalServer m_local;
+    QString m_name;
+};
+
+TEST_F(CommandLineTest, ADisplayThatNeverAnswersHoldsNothingUp)
+{
+    for (const bool overTcp : {true, false}) {
+        const SilentDisplay display(overTcp);
+        ASSERT_FALSE(display.name().isEmpty());
+        const Environment environment{{"DISPLAY", display.name()}};
+        const std::string context = display.name().toStdString();
+        for (const QStringList& arguments : {QStringList{"--help"}, QStringList{"--version"}}) {
+            const Outcome run = runProgram(arguments, std::nullopt, environment);
+            EXPECT_EQ(run.exitCode, 0) << context << run.err.toStdString();
+        }
+        const Outcome named = runProgram({"-display", display.name(), "--version"});
+        EXPECT_EQ(named.exitCode, 0) << context << named.err.toStdString();
+        const QTemporaryDir out;
+        const Outcome exported = runProgram({"--export", out.path(), m_package}, std::nullopt, environment);
+        EXPECT_EQ(exported.exitCode, 0) << context << exported.err.toStdString();
+        EXPECT_EQ(filesIn(out.path()).size(), 3) << context;
+        // The windows wait for it no longer than the program's own limit, then say so.
+        const Outcome windows = runProgram({m_package}, std::nullopt, environment);
+        EXPECT_EQ(windows.exitCode, 2) << context << windows.err.toStdString();
+        EXPECT_EQ(windows.err,
+                  "pelorama: The windows need a display, and none answers: DISPLAY=" + display.name() +
+                      " (no answer within 5 seconds); --export works without one.\n")
+            << context;
+    }
 }
 
 TEST_F(CommandLineTest, ExportWritesWhatExportAllWritesAndLeavesThePackageAsItWas)
@@ -285,6 +372,48 @@ TEST_F(CommandLineTest, ExportWritesWhatExportAllWritesAndLeavesThePackageAsItWa
     EXPECT_EQ(filesIn(styled.path()), files);
 
     EXPECT_EQ(contentsOf(m_package), m_packageContents);
+}
+
+// A signal stops an export: what was written stays, whole, nothing is left half-written (no file staged
+// beside its name), the line says how far it came, and the program ends by the signal, as a shell expects.
+TEST_F(CommandLineTest, ASignalStopsAnExportAndLeavesOnlyWholeFiles)
+{
+    QList<std::pair<QString, QSize>> many;
+    for (int i = 0; i < 200; ++i)
+        many.append({QStringLiteral("Large %1").arg(i, 3, 10, QChar(u'0')), QSize(2000, 2000)});
+    const QString large = m_folder.filePath("Large.pelorama");
+    makePackage(large, {}, many);
+    for (const int signal : {SIGTERM, SIGINT}) {
+        const QTemporaryDir out;
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove("DISPLAY");
+        process.setProcessEnvironment(environment);
+        process.start(PELORAMA_EXECUTABLE, {"--export", out.path(), large});
+        QString err;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                err += QString::fromUtf8(process.readAllStandardError());
+                return err.contains("[1/200] ");
+            },
+            60'000));
+        ::kill(pid_t(process.processId()), signal);
+        ASSERT_TRUE(process.waitForFinished(60'000));
+        err += QString::fromUtf8(process.readAllStandardError());
+        EXPECT_EQ(process.exitStatus(), QProcess::CrashExit) << signal;
+        EXPECT_EQ(process.exitCode(), signal);
+        static const QRegularExpression stopped(
+            "pelorama: Stopped by SIG[A-Z]+: (\\d+) of 200 files were written.\n$");
+        const QRegularExpressionMatch line = stopped.match(err);
+        ASSERT_TRUE(line.hasMatch()) << err.toStdString();
+        const QStringList written =
+            QDir(out.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        EXPECT_EQ(written.size(), line.captured(1).toInt());
+        EXPECT_LT(written.size(), 200);
+        for (const QString& file : written)
+            EXPECT_EQ(QImage(QDir(out.path()).filePath(file)).size(), QSize(2000, 2000))
+                << file.toStdString();
+    }
 }
 
 // Whatever fails is named with its reason and makes the exit status 1; what can be written still is.

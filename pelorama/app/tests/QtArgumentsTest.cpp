@@ -43,33 +43,39 @@ TEST(QtArgumentsTest, OwnValuesStayOursAndQtOptionsWithoutValuesAreNamed)
         QStringList arguments;
         QStringList qt;
         QString withoutValue;
-        bool asksForExport;
+        QStringList program;
         QByteArray platform;
     } cases[] = {
         {{"--screenshot", "-platform", "A.pelorama"},
          {"--screenshot=-platform", "A.pelorama"},
          "",
-         false,
+         {"--screenshot=-platform", "A.pelorama"},
          ""},
         {{"--export", "out", "A.pelorama", "-platform"},
          {"--export=out", "A.pelorama", "-platform"},
          "-platform",
-         true,
+         {"--export=out", "A.pelorama"},
          ""},
-        {{"-platform", ""}, {"-platform", ""}, "-platform", false, ""},
+        {{"-platform", ""}, {"-platform", ""}, "-platform", {}, ""},
         {{"--platform", "--export", "out"},
          {"--platform", "--export", "out"},
          "--platform",
-         false,
+         {"out"},
          "--export"},
-        {{"-qwindowtitle", "--export"}, {"-qwindowtitle", "--export"}, "", false, ""},
-        {{"A.pelorama", "-session"}, {"A.pelorama", "-session"}, "-session", false, ""},
+        {{"-qwindowtitle", "--export"}, {"-qwindowtitle", "--export"}, "", {}, ""},
+        {{"A.pelorama", "-session"}, {"A.pelorama", "-session"}, "-session", {"A.pelorama"}, ""},
         {{"-platform", "xcb", "--language", "de", "--export"},
          {"-platform", "xcb", "--language=de", "--export"},
          "",
-         true,
+         {"--language=de", "--export"},
          "xcb"},
-        {{"--export"}, {"--export"}, "", true, ""},
+        {{"--export"}, {"--export"}, "", {"--export"}, ""},
+        // Qt's options never reach the program, also those only its X11 platform takes.
+        {{"-display", ":1", "-title", "T", "-nograb", "--version", "-reverse", "-style=fusion", "A.pelorama"},
+         {"-display", ":1", "-title", "T", "-nograb", "--version", "-reverse", "-style=fusion", "A.pelorama"},
+         "",
+         {"--version", "A.pelorama"},
+         ""},
     };
     for (const auto& expected : cases) {
         const std::string context = expected.arguments.join(' ').toStdString();
@@ -77,12 +83,12 @@ TEST(QtArgumentsTest, OwnValuesStayOursAndQtOptionsWithoutValuesAreNamed)
         QtArguments arguments(argv.pointers);
         EXPECT_EQ(givenToQt(arguments), expected.qt) << context;
         EXPECT_EQ(arguments.optionWithoutValue(), expected.withoutValue) << context;
-        EXPECT_EQ(arguments.asksForExport(), expected.asksForExport) << context;
+        EXPECT_EQ(arguments.programArguments(), QStringList{"pelorama"} + expected.program) << context;
         EXPECT_EQ(arguments.platform(), expected.platform) << context;
     }
 }
 
-TEST(QtArgumentsTest, WidgetOptionsGoWithTheirValuesAndThePlatformCanBeChosen)
+TEST(QtArgumentsTest, WidgetAndX11OptionsGoWithTheirValuesAndThePlatformCanBeChosen)
 {
     MainArguments argv({"-style", "fusion", "--stylesheet=a.qss", "-widgetcount", "-platform", "offscreen",
                         "--export", "out"});
@@ -93,6 +99,12 @@ TEST(QtArgumentsTest, WidgetOptionsGoWithTheirValuesAndThePlatformCanBeChosen)
     // The platform named is replaced; where none is, one is added.
     arguments.usePlatform("minimal");
     EXPECT_EQ(givenToQt(arguments), (QStringList{"-platform", "minimal", "--export=out"}));
+    // Another platform than X11 leaves its options in place: they go, with their values.
+    MainArguments x11({"-display", ":1", "--geometry", "10x10", "-dograb", "-platform", "xcb", "A.pelorama"});
+    QtArguments withX11(x11.pointers);
+    EXPECT_EQ(withX11.display(), ":1");
+    withX11.removeX11Options();
+    EXPECT_EQ(givenToQt(withX11), (QStringList{"-platform", "xcb", "A.pelorama"}));
     MainArguments plain({"A.pelorama"});
     QtArguments unnamed(plain.pointers);
     unnamed.usePlatform("offscreen");

@@ -268,6 +268,22 @@ bool Document::canClose()
     return false;
 }
 
+DocumentResult<> Document::saveWithoutAsking()
+{
+    commitEditing(EditorsAfterCommit::ended);
+    if (!isEdited())
+        return {};
+    if (autosavesInPlace() && !isUntitled())
+        return autosave();
+    if (isUntitled())
+        return documentFailure("The document " + quotedName(displayName()) +
+                               " has never been saved, and nobody was there to say where to save it: its "
+                               "changes are not kept.");
+    return documentFailure("The document " + quotedName(displayName()) +
+                           " has unsaved changes, and nobody was there to say whether to save them: they "
+                           "are not kept.");
+}
+
 bool Document::close()
 {
     if (m_closed)

@@ -97,6 +97,11 @@ public:
     bool canClose();
     // canClose, then closeWithoutAsking. False when the user kept the document open.
     bool close();
+    // Keeps what close() keeps without asking anyone, for when nobody can answer (the session ends): what
+    // an open editor holds is taken, and an edited document that saves itself in place does so. Answers
+    // why the changes are not kept where close() would have asked: the document has never been saved (or
+    // does not save itself), or its save failed. Shows nothing; the document stays open.
+    DocumentResult<> saveWithoutAsking();
     // Tells the user interface, which closes the windows, and emits closed(); the document's controller
     // then deletes it.
     void closeWithoutAsking();

@@ -224,6 +224,50 @@ TEST_F(DocumentTest, SavingAndClosingTakeWhatAnOpenEditorHolds)
     EXPECT_EQ(asked->text(), "typed, then cancelled");
 }
 
+// When nobody can answer (the session ends) a document keeps what closing keeps without asking, and says
+// why where closing would have asked.
+TEST_F(DocumentTest, SavingWithoutAskingKeepsWhatClosingKeepsWithoutAQuestion)
+{
+    const struct
+    {
+        const char* name;
+        bool titled;
+        bool autosaves;
+        QString editorText;
+        bool failWrites;
+        QString error;
+        QString saved;
+    } cases[] = {
+        {"unedited", true, true, "", false, "", "one"},
+        {"typed into an editor", true, true, "typed", false, "", "typed"},
+        {"failing disk", true, true, "typed", true,
+         "The document “Notes” could not be saved. The disk is full.", "one"},
+        {"never saved", false, true, "draft", false,
+         "The document “Untitled” has never been saved, and nobody was there to say where to save it: its "
+         "changes are not kept.",
+         ""},
+        {"saves only when told", true, false, "typed", false,
+         "The document “Notes” has unsaved changes, and nobody was there to say whether to save them: they "
+         "are not kept.",
+         "one"},
+    };
+    for (const auto& expected : cases) {
+        auto document =
+            expected.titled ? openDocument("one", expected.autosaves) : makeDocument(expected.autosaves);
+        document->editorText = expected.editorText;
+        document->failWrites = expected.failWrites;
+        const appkit::DocumentResult<> result = document->saveWithoutAsking();
+        EXPECT_EQ(result ? QString() : result.error().message(), expected.error) << expected.name;
+        if (expected.titled) {
+            EXPECT_EQ(textOfFile(document->filePath()), expected.saved) << expected.name;
+        }
+        EXPECT_EQ(document->isEdited(), !expected.error.isEmpty()) << expected.name;
+        EXPECT_FALSE(document->isClosed()) << expected.name;
+    }
+    EXPECT_EQ(m_user->unsavedChangesQuestions + m_user->saveQuestions, 0);
+    EXPECT_TRUE(m_user->errors.isEmpty());
+}
+
 TEST_F(DocumentTest, ClosingAfterAFailedAutosaveOffersToSaveElsewhere)
 {
     auto document = openDocument("one", true);

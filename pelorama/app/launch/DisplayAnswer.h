@@ -1,0 +1,17 @@
+#pragma once
+
+namespace pelorama::app {
+
+// How a display answered when asked, with a time limit, before Qt connects to it: Qt's own connection
+// waits for good on a display whose socket accepts and never answers (a hung X server, a stalled forwarded
+// display), and stops the program on one that is not there.
+enum class DisplayAnswer
+{
+    answers,
+    // Nothing there, or the connection was refused.
+    unreachable,
+    // Connected, and no answer within the limit.
+    silent,
+};
+
+} // namespace pelorama::app

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <memory>
+
+class QSocketNotifier;
+
+namespace foundation {
+
+// Turns the signals that ask a process to end (SIGTERM: a logout or a shutdown; SIGHUP: its terminal
+// closed; SIGINT: Ctrl+C) into received() on the thread that made the object, so that the program can
+// end the way its Quit command does instead of being cut short.
+//
+// A signal handler may do almost nothing safely, least of all call Qt: it only writes the signal's number
+// into a pipe, whose other end a socket notifier reads on the event loop. The handler is installed with
+// SA_RESTART, so a save under way when a signal comes goes on as if none had come. A signal the process
+// was started with ignored (a terminal's SIGHUP under nohup, SIGINT of a background job) stays ignored.
+//
+// One at a time per process, made on a thread with an event loop; the signals are handled as before once
+// it has gone.
+class TerminationSignals : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TerminationSignals(QObject* parent = nullptr);
+    ~TerminationSignals() override;
+
+    // "SIGTERM", "SIGHUP", "SIGINT"; the number for any other.
+    static QString nameOf(int signal);
+
+signals:
+    // Once for every signal as the system delivers them, in order (the system may merge two of one kind
+    // sent at once).
+    void received(int signal);
+
+private:
+    void readPipe();
+
+    struct Installed;
+    std::unique_ptr<Installed> m_installed;
+    std::unique_ptr<QSocketNotifier> m_notifier;
+};
+
+} // namespace foundation

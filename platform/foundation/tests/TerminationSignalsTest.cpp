@@ -1,0 +1,89 @@
+// Signals that ask the process to end arrive as a Qt signal on the event loop, whichever thread they
+// came on, and leave the process's handling as it was once the watcher goes.
+#include "foundation/TerminationSignals.h"
+
+#include <QCoreApplication>
+#include <QTest>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace {
+
+void ensureApplication()
+{
+    static int argc = 1;
+    static char name[] = "FoundationTest";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance()) {
+        static QCoreApplication application(argc, argv);
+    }
+}
+
+volatile std::sig_atomic_t handledByTest = 0;
+extern "C" void countSignal(int)
+{
+    handledByTest = handledByTest + 1;
+}
+
+// Sets signal's disposition to handler while it lives, then puts back what was there.
+class Disposition
+{
+public:
+    Disposition(int signal, void (*handler)(int))
+        : m_signal(signal)
+    {
+        struct sigaction action = {};
+        action.sa_handler = handler;
+        sigemptyset(&action.sa_mask);
+        sigaction(signal, &action, &m_previous);
+    }
+    ~Disposition() { sigaction(m_signal, &m_previous, nullptr); }
+    Disposition(const Disposition&) = delete;
+    Disposition& operator=(const Disposition&) = delete;
+
+private:
+    int m_signal;
+    struct sigaction m_previous = {};
+};
+
+} // namespace
+
+TEST(TerminationSignalsTest, EachSignalArrivesOnTheEventLoopFromAnyThread)
+{
+    ensureApplication();
+    foundation::TerminationSignals watcher;
+    QList<int> received;
+    QObject::connect(&watcher, &foundation::TerminationSignals::received,
+                     [&](int signal) { received.append(signal); });
+    std::raise(SIGTERM);
+    EXPECT_TRUE(received.isEmpty()) << "never inside the handler";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return received.size() == 1; }));
+    std::thread([] { std::raise(SIGHUP); }).join();
+    std::raise(SIGINT);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return received.size() == 3; }));
+    EXPECT_EQ(received, (QList<int>{SIGTERM, SIGHUP, SIGINT}));
+    EXPECT_EQ(foundation::TerminationSignals::nameOf(SIGHUP), "SIGHUP");
+}
+
+TEST(TerminationSignalsTest, IgnoredSignalsStayIgnoredAndTheOldHandlingComesBack)
+{
+    ensureApplication();
+    const Disposition ignored(SIGHUP, SIG_IGN);
+    const Disposition counted(SIGTERM, countSignal);
+    {
+        foundation::TerminationSignals watcher;
+        QList<int> received;
+        QObject::connect(&watcher, &foundation::TerminationSignals::received,
+                         [&](int signal) { received.append(signal); });
+        std::raise(SIGHUP);
+        std::raise(SIGTERM);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !received.isEmpty(); }));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(received, QList<int>{SIGTERM});
+        EXPECT_EQ(handledByTest, 0);
+    }
+    std::raise(SIGHUP);
+    std::raise(SIGTERM);
+    EXPECT_EQ(handledByTest, 1);
+}
