@@ -3,6 +3,7 @@
 // no caption freezes the window, a preview or an export. The caption is set in "AvenirNext-Regular" at
 // 50 points, laid out 1000 points wide, as on a phone screenshot.
 
+#include "RenderBenchmarkMain.h"
 #include "graphics/AttributedString.h"
 #include "graphics/GraphicsContext.h"
 #include "model/rendering/RenderResources.h"
@@ -100,14 +101,5 @@ BENCHMARK(drawTextWithoutBreaks)->Apply(lengths);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
-    const pelorama::model::RenderResources::Program renderResources;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchmarks::renderBenchmarkMain(argc, argv);
 }

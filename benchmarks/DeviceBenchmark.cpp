@@ -1,3 +1,4 @@
+#include "RenderBenchmarkMain.h"
 #include "graphics/GraphicsContext.h"
 #include "model/devices/DeviceFamily.h"
 #include "model/devices/DeviceFrameCache.h"
@@ -89,14 +90,5 @@ BENCHMARK(drawDevice)->ArgsProduct({{0, 1}, {0, 1, 2}})->Unit(benchmark::kMillis
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
-    const pelorama::model::RenderResources::Program renderResources;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchmarks::renderBenchmarkMain(argc, argv);
 }

@@ -4,6 +4,7 @@
 // process may use.
 
 #include "BenchmarkPackage.h"
+#include "RenderBenchmarkMain.h"
 #include "document/export/ExportJob.h"
 #include "document/export/ExportPlan.h"
 #include "model/languages/CaptionLanguages.h"
@@ -215,12 +216,5 @@ BENCHMARK(exportInTenLanguages)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
-    const pelorama::model::RenderResources::Program renderResources;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchmarks::renderBenchmarkMain(argc, argv);
 }

@@ -4,6 +4,7 @@
 // zlib level 6 on the same pixels. A document of several such screenshots is exported as a job, whose
 // screenshots render side by side while each render also splits its own work.
 #include "ProcessMemory.h"
+#include "RenderBenchmarkMain.h"
 #include "document/export/ExportJob.h"
 #include "document/export/ExportPlan.h"
 #include "graphics/BitmapImageRep.h"
@@ -342,12 +343,5 @@ BENCHMARK(exportLargestCanvases)->Iterations(1)->Unit(benchmark::kSecond)->UseRe
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
-    const pelorama::model::RenderResources::Program renderResources;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchmarks::renderBenchmarkMain(argc, argv);
 }

@@ -4,6 +4,7 @@
 // caption text of 2^20 characters, an item of about 1 MB. Each should be refused, with a message, well
 // within a second.
 
+#include "RenderBenchmarkMain.h"
 #include "document/editing/EditActions.h"
 #include "document/editing/ScreenshotList.h"
 #include "document/package/DocumentPackage.h"
@@ -129,14 +130,5 @@ BENCHMARK(pasteSharedCaption)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
-    const pelorama::model::RenderResources::Program renderResources;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchmarks::renderBenchmarkMain(argc, argv);
 }

@@ -1,3 +1,4 @@
+#include "RenderBenchmarkMain.h"
 #include "geometry/PathBoolean.h"
 #include "graphics/GraphicsContext.h"
 #include "model/entities/Canvas.h"
@@ -120,11 +121,5 @@ BENCHMARK(renderImageWithShadow)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
-    const pelorama::model::RenderResources::Program renderResources;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchmarks::renderBenchmarkMain(argc, argv);
 }

@@ -2,6 +2,7 @@
 // caption and one of the longest a caption may be. Each import should take well under 2 s on 4 cores
 // (taskset -c 0-3), whatever the caption's length.
 
+#include "RenderBenchmarkMain.h"
 #include "document/package/DocumentPackage.h"
 #include "document/translations/PoFile.h"
 #include "document/translations/TranslationFiles.h"
@@ -82,14 +83,5 @@ BENCHMARK(importLargestFile)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
-    const pelorama::model::RenderResources::Program renderResources;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchmarks::renderBenchmarkMain(argc, argv);
 }
