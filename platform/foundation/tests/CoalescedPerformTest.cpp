@@ -1,22 +1,12 @@
 #include "foundation/CoalescedPerform.h"
 
+#include "TestApplication.h"
+
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 #include <thread>
 
-namespace {
-
-void ensureApplication()
-{
-    static int argc = 1;
-    static char name[] = "FoundationTest";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) {
-        static QCoreApplication application(argc, argv);
-    }
-}
-
-} // namespace
+using foundation::testsupport::ensureApplication;
 
 TEST(FoundationTest, RequestsBeforeTheNextPassRunTheActionOnce)
 {

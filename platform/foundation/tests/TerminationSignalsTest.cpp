@@ -2,6 +2,8 @@
 // came on, and leave the process's handling as it was once the watcher goes.
 #include "foundation/TerminationSignals.h"
 
+#include "TestApplication.h"
+
 #include <QCoreApplication>
 #include <QTest>
 #include <csignal>
@@ -10,15 +12,7 @@
 
 namespace {
 
-void ensureApplication()
-{
-    static int argc = 1;
-    static char name[] = "FoundationTest";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) {
-        static QCoreApplication application(argc, argv);
-    }
-}
+using foundation::testsupport::ensureApplication;
 
 volatile std::sig_atomic_t handledByTest = 0;
 extern "C" void countSignal(int)
