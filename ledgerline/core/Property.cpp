@@ -56,6 +56,11 @@ void Property::setValue(const QVariant& value)
     emit valueChanged();
 }
 
+std::optional<QString> Property::validate(const QVariant& value) const
+{
+    return m_validator ? m_validator(plainValue(value)) : std::nullopt;
+}
+
 void Property::setHidden(bool hidden)
 {
     m_hidden = hidden;

@@ -3,7 +3,9 @@
 #include <QObject>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace tessaline {
@@ -67,6 +69,14 @@ public:
     // Stores the value and notifies, also when it is equal to the old one. Nil stores nil.
     void setValue(const QVariant& value);
 
+    // A value the user gives in an editor is first offered to the validator, which answers why it is
+    // refused (a sentence for the user), or none when it may be stored. Values that reach the property
+    // any other way (its binding, the program) are not checked. Without a validator every value may be
+    // stored.
+    using Validator = std::function<std::optional<QString>(const QVariant& value)>;
+    void setValidator(Validator validator) { m_validator = std::move(validator); }
+    std::optional<QString> validate(const QVariant& value) const;
+
     bool isHidden() const { return m_hidden; }
     void setHidden(bool hidden);
 
@@ -82,6 +92,7 @@ private:
     QString m_descriptionText;
     QString m_valueKeyPath;
     QVariant m_value;
+    Validator m_validator;
     bool m_hidden = false;
     PropertyGroup* m_propertyGroup = nullptr;
     // Last, so that the bindings end while the rest of the property still exists.

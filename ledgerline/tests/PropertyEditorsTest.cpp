@@ -357,3 +357,54 @@ TEST(LedgerlineTest, ACellGivenAnotherPropertyFollowsOnlyTheNewOne)
     second.setValueForKey(QStringLiteral("Gone"), "title");
     EXPECT_TRUE(cell.textField()->text().isEmpty());
 }
+
+// A text the property's validation refuses reaches neither the property nor its object: the editor shows
+// the kept text again and tells why. Either editor, ended by Return or by leaving it.
+TEST(LedgerlineTest, ATextTheValidationRefusesIsNotStoredAndTheEditorShowsTheKeptText)
+{
+    for (const int style : {StringProperty::singleLineText, StringProperty::multiLineText}) {
+        SCOPED_TRACE(style);
+        Record record;
+        record.preset("title", QStringLiteral("Kept"));
+        StringProperty title;
+        title.setTextStyle(style);
+        title.bind(&record, "title");
+        title.setValidator([](const QVariant& value) -> std::optional<QString> {
+            if (value.toString() == "Taken")
+                return QStringLiteral("That one is taken.");
+            return std::nullopt;
+        });
+        StringPropertyTableCellView cell;
+        cell.setObjectValue(&title);
+        QSignalSpy refused(&cell, &StringPropertyTableCellView::valueRefused);
+        QWidget* editor = style == StringProperty::singleLineText ? static_cast<QWidget*>(cell.textField())
+                                                                  : static_cast<QWidget*>(cell.textView());
+        const auto shown = [&] {
+            return style == StringProperty::singleLineText ? cell.textField()->text()
+                                                           : cell.textView()->toPlainText();
+        };
+        const auto type = [&](const QString& text) {
+            QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(editor, text);
+            if (style == StringProperty::singleLineText) {
+                QTest::keyClick(editor, Qt::Key_Return);
+            } else {
+                QFocusEvent focusOut(QEvent::FocusOut);
+                QApplication::sendEvent(editor, &focusOut);
+            }
+        };
+
+        type("Taken");
+        ASSERT_EQ(refused.size(), 1);
+        EXPECT_EQ(refused.front().front().toString(), "That one is taken.");
+        EXPECT_EQ(title.value().toString(), "Kept");
+        EXPECT_EQ(record.value("title").toString(), "Kept");
+        EXPECT_EQ(record.writes["title"], 0);
+        EXPECT_EQ(shown(), "Kept");
+
+        type("Free");
+        EXPECT_EQ(refused.size(), 1);
+        EXPECT_EQ(record.value("title").toString(), "Free");
+        EXPECT_EQ(shown(), "Free");
+    }
+}

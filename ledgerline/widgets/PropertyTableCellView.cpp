@@ -40,6 +40,23 @@ void PropertyTableCellView::keepBinding(std::unique_ptr<tessaline::Binding> bind
     m_bindings.push_back(std::move(binding));
 }
 
+bool PropertyTableCellView::offerValue(const QVariant& value)
+{
+    Property* property = objectValue();
+    if (!property) {
+        return false;
+    }
+    if (const std::optional<QString> refusal = property->validate(value)) {
+        // Every store notifies, an equal one too, so the editor shows the kept value before the reason
+        // is told; the bound object already holds it and hears nothing.
+        property->setValue(property->value());
+        emit valueRefused(*refusal);
+        return false;
+    }
+    property->setValue(value);
+    return true;
+}
+
 void PropertyTableCellView::setInGesture(bool inGesture)
 {
     if (m_inGesture == inGesture) {

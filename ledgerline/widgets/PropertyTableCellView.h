@@ -48,6 +48,9 @@ public:
 signals:
     void gestureStarted();
     void gestureFinished();
+    // A value the user gave was refused by the property's validation (Property::validate), for reason;
+    // the editor shows the property's value again.
+    void valueRefused(const QString& reason);
 
 protected:
     // Shows property (nullptr for none). The cell's earlier observers and bindings are gone by now.
@@ -58,6 +61,10 @@ protected:
     void follow(QObject* object, const QString& keyPath, std::function<void(const QVariant& value)> callback);
     // Keeps binding until the next assignment of the object value.
     void keepBinding(std::unique_ptr<tessaline::Binding> binding);
+    // Stores value, which the user gave, into the shown property when its validation takes it; otherwise
+    // stores nothing, shows the property's value again and tells why by valueRefused. Whether it was
+    // stored.
+    bool offerValue(const QVariant& value);
     // Starts or ends the editor's gesture; nothing when it is already so.
     void setInGesture(bool inGesture);
 

@@ -221,6 +221,8 @@ void PropertyTableViewController::reloadRows()
                             &PropertyTableViewController::gestureStarted);
                     connect(row->cellView(), &PropertyTableCellView::gestureFinished, this,
                             &PropertyTableViewController::gestureFinished);
+                    connect(row->cellView(), &PropertyTableCellView::valueRefused, this,
+                            &PropertyTableViewController::valueRefused);
                 }
                 m_layout->addWidget(row);
                 m_rows.push_back(row);

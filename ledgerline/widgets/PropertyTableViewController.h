@@ -31,6 +31,8 @@ class PropertyRowView;
 //
 // A gesture on a row's editor (a drag on a dial, a held arrow) is announced by gestureStarted and
 // gestureFinished, in pairs, so that its many changes can become one step to undo.
+// A value a row's editor refused, since its property's validation did, is announced by valueRefused with
+// the reason, for whoever shows the table to tell the user; the row shows its property's value again.
 //
 // The table owns the collection it asked the object for. It shows the object until it is given another
 // one or none; when the object is a QObject that is destroyed, the table empties. Main thread only.
@@ -63,6 +65,7 @@ public:
 signals:
     void gestureStarted();
     void gestureFinished();
+    void valueRefused(const QString& reason);
 
 protected:
     void loadView() override;

@@ -74,11 +74,11 @@ void StringPropertyTableCellView::commitEditing()
     if (m_multiLine) {
         if (m_textView->document()->isModified()) {
             m_textView->document()->setModified(false);
-            property->setValue(m_textView->toPlainText());
+            offerValue(m_textView->toPlainText());
         }
     } else if (m_textField->isModified()) {
         m_textField->setModified(false);
-        property->setValue(m_textField->text());
+        offerValue(m_textField->text());
     }
 }
 

@@ -9,8 +9,9 @@ namespace ledgerline {
 
 // Edits a StringProperty in a one-line field, or for multiLineText in a text area. The text reaches the
 // property when the edit ends (Return in the field, or focus leaving), so one edit is one change of the
-// bound object. The text area takes no more than the property's maximum length and says so in a popover
-// when it refuses text.
+// bound object; a text the property's validation refuses is not stored, and the editor shows the
+// property's text again (valueRefused). The text area takes no more than the property's maximum length and
+// says so in a popover when it refuses text.
 class StringPropertyTableCellView : public PropertyTableCellView
 {
     Q_OBJECT

@@ -85,6 +85,9 @@ DocumentWindow::DocumentWindow(Document& document, ApplicationCommands* applicat
     });
     connect(m_inspector.get(), &ledgerline::PropertyTableViewController::gestureFinished, this,
             [this] { m_inspectorGesture.reset(); });
+    // A value the inspector refused (a name another screenshot has) is told as the document's errors are.
+    connect(m_inspector.get(), &ledgerline::PropertyTableViewController::valueRefused, this,
+            [this](const QString& reason) { m_document.presentError(appkit::DocumentError(reason)); });
 
     m_actions->showScreenshotList()->setChecked(true);
     m_actions->showInspector()->setChecked(true);

@@ -92,6 +92,12 @@ public:
     bool hasValueForKey(const QString& key) const override;
     QVariant valueForKey(const QString& key) const override;
     void setValueForKey(const QVariant& value, const QString& key) override;
+    // The check a save makes of key's value (validateValue), made of value before it is stored: an edit
+    // that asks it first never leaves the object in a state that no save takes.
+    store::Result<void> validateValueForKey(const QVariant& value, const QString& key)
+    {
+        return validateValue(value, key);
+    }
 
     // The inspector's rows of the table, bound to this object.
     std::unique_ptr<ledgerline::PropertyCollection> makePropertyCollection() final;

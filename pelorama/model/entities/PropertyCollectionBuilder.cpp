@@ -88,6 +88,20 @@ std::unique_ptr<Property> makeProperty(Entity& entity, const AttributeRow& row,
     return warning;
 }
 
+// What the user types into a row is checked as a save would check it, so that no edit leaves the entity
+// where no save takes it.
+Property::Validator validatorOf(Entity& entity, const QString& key)
+{
+    // The row may outlive the entity (the inspector keeps its collection until it is replaced).
+    return [target = QPointer<Entity>(&entity), key](const QVariant& value) -> std::optional<QString> {
+        if (!target)
+            return std::nullopt;
+        if (const store::Result<void> valid = target->validateValueForKey(value, key); !valid)
+            return valid.error().message();
+        return std::nullopt;
+    };
+}
+
 // The rows a shown-when key decides, with the raw values that show each.
 struct VisibleRows
 {
@@ -159,6 +173,7 @@ std::unique_ptr<ledgerline::PropertyCollection> PropertyCollectionBuilder::build
                 property->bind(target.object, target.keyPath);
             } else {
                 property->bind(&m_entity, row.key);
+                property->setValidator(validatorOf(m_entity, row.key));
                 if (descriptor.kind == InspectorKind::choice && row.holdsInteger())
                     property->setValue(m_entity.valueForKey(row.key));
             }

@@ -1,0 +1,264 @@
+// A screenshot's name is its exported file's name and must stay unique: the inspector's name row takes a
+// new name only when no other screenshot has it, so that no rename leaves a document that no save takes.
+#include "DocumentControllerTest.h"
+#include "app/Document.h"
+#include "app/list/ScreenshotListView.h"
+#include "app/window/DocumentActions.h"
+#include "app/window/DocumentCommands.h"
+#include "app/window/DocumentWindow.h"
+#include "document/editing/ScreenshotArrangement.h"
+#include "ledgerline/core/Property.h"
+#include "ledgerline/widgets/PropertyRowView.h"
+#include "ledgerline/widgets/PropertyTableViewController.h"
+#include "model/entities/Screenshot.h"
+#include "model/selection/DocumentSelection.h"
+#include "store/ManagedObjectContext.h"
+#include "templates/picker/SheetWindow.h"
+#include "templates/picker/TemplateViewController.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUndoStack>
+
+using namespace pelorama;
+
+namespace {
+
+const QString uniqueNameMessage = QStringLiteral("The name of the screenshot must be unique");
+
+QStringList namesOf(app::Document& document)
+{
+    QStringList names;
+    for (const model::Screenshot* screenshot : document.arrangement().screenshots())
+        names.append(screenshot->name());
+    return names;
+}
+
+// Whether no two screenshots have equal names (canonically equivalent ones are equal).
+bool namesAreUnique(app::Document& document)
+{
+    QSet<QString> seen;
+    const QStringList names = namesOf(document);
+    for (const QString& name : names)
+        seen.insert(name.normalized(QString::NormalizationForm_D));
+    return seen.size() == names.size();
+}
+
+class ScreenshotNameTest : public DocumentControllerTest
+{
+protected:
+    void SetUp() override
+    {
+        DocumentControllerTest::SetUp();
+        QGuiApplication::clipboard()->clear();
+    }
+
+    // A saved document of the screenshots "Home", "Café" and "Settings", in its active window, the first
+    // one selected and the template picker it opened with dismissed.
+    app::Document* savedDocument()
+    {
+        app::Document* document = newDocument();
+        if (!document)
+            return nullptr;
+        app::DocumentWindow* window = document->documentWindow();
+        window->show();
+        window->activateWindow();
+        QApplication::setActiveWindow(window);
+        const auto picker = [window] {
+            templates::SheetWindow* sheet = window->commands()->templatePickerSheet();
+            return sheet ? qobject_cast<templates::TemplateViewController*>(sheet->contentViewController())
+                         : nullptr;
+        };
+        EXPECT_TRUE(QTest::qWaitFor([&] { return picker() != nullptr; }, 30'000));
+        if (!picker())
+            return nullptr;
+        QTest::mouseClick(picker()->cancelButton(), Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return picker() == nullptr; }, 30'000));
+        store::ManagedObjectContext& context = *document->managedObjectContext();
+        const QStringList names{"Home", QString::fromUtf8("Caf\u00e9"), "Settings"};
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            model::Screenshot& screenshot = *model::Screenshot::insertInto(context);
+            screenshot.setName(names[i]);
+            screenshot.setOrder(double(i));
+        }
+        context.processPendingChanges();
+        document->arrangement().rearrange();
+        EXPECT_TRUE(document->saveAs(m_folder.filePath("Names.pelorama")));
+        QApplication::setActiveWindow(window);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window, 30'000));
+        document->selection().setScreenshot(document->arrangement().screenshots().value(0));
+        return document;
+    }
+
+    // The inspector's name field of the selected screenshot.
+    static QLineEdit* nameField(app::Document& document)
+    {
+        for (ledgerline::PropertyRowView* row : document.documentWindow()->inspector()->rowViews()) {
+            if (row->objectValue() && row->objectValue()->valueKeyPath() == "name")
+                return row->findChild<QLineEdit*>();
+        }
+        return nullptr;
+    }
+
+    // Types name over the selected screenshot's name, as a user does; Return ends the edit when asked to.
+    static QLineEdit* typeName(app::Document& document, const QString& name, bool pressReturn = true)
+    {
+        QLineEdit* field = nameField(document);
+        EXPECT_NE(field, nullptr);
+        if (!field)
+            return nullptr;
+        field->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        for (const QChar character : name) {
+            // A key of a keyboard layout QTest does not spell: the event carries the character typed.
+            if (character.unicode() >= 0x80) {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(character));
+                QApplication::sendEvent(field, &press);
+            } else {
+                QTest::keyClick(field, character.toLatin1());
+            }
+        }
+        if (pressReturn)
+            QTest::keyClick(field, Qt::Key_Return);
+        return field;
+    }
+
+    QTemporaryDir m_folder;
+};
+
+TEST_F(ScreenshotNameTest, ANameAnotherScreenshotHasIsRefusedAndTheFieldShowsTheNameKept)
+{
+    const struct
+    {
+        const char* what;
+        QString typed;
+        bool refused;
+    } cases[] = {
+        {"the name of another screenshot", "Settings", true},
+        {"an equivalent form of another's name", QString::fromUtf8("Cafe\u0301"), true},
+        {"its own name", "Home", false},
+        {"a name no screenshot has", "Start", false},
+    };
+    for (const auto& [what, typed, refused] : cases) {
+        SCOPED_TRACE(what);
+        dialogs->errors.clear();
+        app::Document* document = savedDocument();
+        ASSERT_NE(document, nullptr);
+        model::Screenshot& renamed = *document->selection().screenshot();
+        const int steps = document->undoStack()->index();
+
+        QLineEdit* field = typeName(*document, typed);
+        ASSERT_NE(field, nullptr);
+
+        if (refused) {
+            EXPECT_EQ(dialogs->errors, QStringList{uniqueNameMessage});
+            EXPECT_EQ(renamed.name(), "Home");
+            EXPECT_EQ(field->text(), "Home");
+            EXPECT_EQ(document->undoStack()->index(), steps);
+        } else {
+            EXPECT_EQ(dialogs->errors, QStringList());
+            EXPECT_EQ(renamed.name(), typed);
+            EXPECT_EQ(field->text(), typed);
+        }
+        EXPECT_TRUE(field->hasFocus());
+        // The next edit of the field starts from what it shows.
+        typeName(*document, "Renamed Later");
+        EXPECT_EQ(renamed.name(), "Renamed Later");
+        EXPECT_TRUE(namesAreUnique(*document));
+        const appkit::DocumentResult<> saved = document->save();
+        EXPECT_TRUE(saved.hasValue()) << saved.error().message().toStdString();
+        document->closeWithoutAsking();
+        QCoreApplication::processEvents();
+    }
+}
+
+// A taken name typed and not ended reaches the document as every save takes the fields: refused there too,
+// the save goes on with the name the screenshot keeps.
+TEST_F(ScreenshotNameTest, ATakenNameLeftInTheFieldIsRefusedAsTheSaveTakesItAndTheSaveSucceeds)
+{
+    app::Document* document = savedDocument();
+    ASSERT_NE(document, nullptr);
+    model::Screenshot& renamed = *document->selection().screenshot();
+    QLineEdit* field = typeName(*document, "Settings", false);
+    ASSERT_NE(field, nullptr);
+    ASSERT_EQ(renamed.name(), "Home") << "nothing ended the edit yet";
+
+    QTest::keySequence(field, document->documentWindow()->documentActions()->save()->shortcut());
+
+    EXPECT_EQ(dialogs->errors, QStringList{uniqueNameMessage});
+    EXPECT_EQ(renamed.name(), "Home");
+    EXPECT_EQ(field->text(), "Home");
+    EXPECT_FALSE(document->isEdited());
+    document->closeWithoutAsking();
+    QCoreApplication::processEvents();
+    auto reopened = controller.openDocument(m_folder.filePath("Names.pelorama"));
+    ASSERT_TRUE(reopened.hasValue()) << reopened.error().message().toStdString();
+    EXPECT_EQ(namesOf(*static_cast<app::Document*>(*reopened)),
+              (QStringList{"Home", QString::fromUtf8("Caf\u00e9"), "Settings"}));
+}
+
+// Renames, pastes, duplicates and deletions taken back and done again, one step at a time: no state on the
+// way has two equal names, and each one saves.
+TEST_F(ScreenshotNameTest, UndoAndRedoAcrossRenamesPastesDuplicatesAndDeletionsNeverBringEqualNames)
+{
+    app::Document* document = savedDocument();
+    ASSERT_NE(document, nullptr);
+    app::DocumentActions& actions = *document->documentWindow()->documentActions();
+    // The commands edit the list's screenshots from the list, not the field's text.
+    const auto select = [document](int row) {
+        document->documentWindow()->screenshotList()->setFocus(Qt::MouseFocusReason);
+        document->selection().setScreenshot(document->arrangement().screenshots().value(row));
+    };
+    const int start = document->undoStack()->index();
+
+    typeName(*document, "Start"); // Home -> Start
+    select(2);
+    actions.copy()->trigger();
+    actions.paste()->trigger(); // a second Settings, made unique
+    select(2);
+    actions.remove()->trigger(); // the first Settings goes
+    select(2);
+    typeName(*document, "Settings"); // free again: the pasted one takes it
+    select(0);
+    typeName(*document, "Settings"); // taken: refused
+    select(0);
+    actions.duplicate()->trigger();
+    select(1);
+    typeName(*document, "Home"); // the name the first had
+    EXPECT_EQ(dialogs->errors, QStringList{uniqueNameMessage});
+    const QStringList done = namesOf(*document);
+    ASSERT_TRUE(namesAreUnique(*document)) << done.join(", ").toStdString();
+    const int end = document->undoStack()->index();
+    ASSERT_GE(end - start, 6);
+
+    QStringList seen;
+    const auto check = [&] {
+        seen.append(namesOf(*document).join(", "));
+        EXPECT_TRUE(namesAreUnique(*document)) << seen.last().toStdString();
+        const appkit::DocumentResult<> saved = document->save();
+        EXPECT_TRUE(saved.hasValue())
+            << seen.last().toStdString() << ": " << saved.error().message().toStdString();
+    };
+    while (document->undoStack()->index() > start) {
+        const int before = document->undoStack()->index();
+        actions.undo()->trigger();
+        ASSERT_LT(document->undoStack()->index(), before);
+        check();
+    }
+    EXPECT_EQ(namesOf(*document), (QStringList{"Home", QString::fromUtf8("Caf\u00e9"), "Settings"}));
+    while (document->undoStack()->index() < end) {
+        const int before = document->undoStack()->index();
+        actions.redo()->trigger();
+        ASSERT_GT(document->undoStack()->index(), before);
+        check();
+    }
+    EXPECT_EQ(namesOf(*document), done);
+}
+
+} // namespace
