@@ -11,6 +11,7 @@
 #include "tessaline/Shared/App.h"
 
 #include <QUndoStack>
+#include <algorithm>
 
 namespace pelorama::app {
 
@@ -93,12 +94,9 @@ appkit::DocumentResult<> Document::write(const QString& path, const QString& typ
                                          appkit::SaveOperation operation, const QString& previousPath)
 {
     // A package that Save As replaces is kept from others until it is gone.
-    std::unique_ptr<DocumentLock> replaced;
     if (operation == appkit::SaveOperation::saveAs) {
-        auto locked = lockFor(path);
-        if (!locked)
-            return appkit::documentFailure(locked.error());
-        replaced = std::move(*locked);
+        if (appkit::DocumentResult<> claimed = claimPackage(path); !claimed)
+            return claimed;
     }
     appkit::DocumentResult<> result =
         document::DocumentPackage::write(path, typeName, operation, previousPath);
@@ -106,7 +104,23 @@ appkit::DocumentResult<> Document::write(const QString& path, const QString& typ
     if (result && m_stagedLock)
         m_lock = std::move(m_stagedLock);
     m_stagedLock.reset();
+    m_claimed.clear();
     return result;
+}
+
+appkit::DocumentResult<> Document::claimPackage(const QString& path)
+{
+    const auto holds = [&path](const std::unique_ptr<DocumentLock>& lock) {
+        return lock && lock->locks(path);
+    };
+    if (holds(m_lock) || holds(m_stagedLock) || std::any_of(m_claimed.begin(), m_claimed.end(), holds))
+        return {};
+    auto locked = DocumentLock::acquire(path);
+    if (!locked)
+        return appkit::documentFailure(locked.error());
+    if (*locked)
+        m_claimed.push_back(std::move(*locked));
+    return {};
 }
 
 appkit::DocumentResult<> Document::newPackageStaged(const QString& stagedPath)

@@ -6,6 +6,7 @@
 
 #include <QPointer>
 #include <memory>
+#include <vector>
 
 namespace appkit {
 class DocumentWindows;
@@ -77,6 +78,9 @@ protected:
     // The package a save builds anew is locked before anything is written into it, so that it is this
     // document's from the moment it takes its place.
     appkit::DocumentResult<> newPackageStaged(const QString& stagedPath) override;
+    // What a save replaces or finds staged for its place is locked by it until the save ends; one that
+    // another Pelorama process holds is refused: "It is open in another Pelorama window."
+    appkit::DocumentResult<> claimPackage(const QString& path) override;
     void commitEditing(EditorsAfterCommit editors) override;
 
 private:
@@ -92,6 +96,8 @@ private:
     std::unique_ptr<DocumentLock> m_lock;
     // The lock of the package a save is building, until the save ends.
     std::unique_ptr<DocumentLock> m_stagedLock;
+    // The locks of what a save replaces or found staged for its place, until the save ends.
+    std::vector<std::unique_ptr<DocumentLock>> m_claimed;
     // The selection outlives the arrangement, which keeps it on screenshots that exist.
     std::unique_ptr<model::DocumentSelection> m_selection;
     std::unique_ptr<document::ScreenshotArrangement> m_arrangement;

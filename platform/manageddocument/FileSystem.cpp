@@ -129,30 +129,59 @@ appkit::DocumentResult<> writeFileAtomically(const QString& path, const QByteArr
     return {};
 }
 
-appkit::DocumentResult<> moveReplacing(const QString& from, const QString& to)
+appkit::DocumentResult<> moveReplacing(const QString& from, const QString& to, const Claim& claim)
 {
     auto failure = [&] {
         return appkit::documentFailure("“" + from + "” could not be moved to “" + to +
                                        "”: " + lastErrorText() + ".");
     };
+    const auto claimed = [&claim](const QString& path) {
+        return claim ? claim(path) : appkit::DocumentResult<>();
+    };
+    // An item at to that goes away before the swap makes room for the plain rename: a few rounds.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (::renameat2(AT_FDCWD, native(from).constData(), AT_FDCWD, native(to).constData(),
+                        RENAME_NOREPLACE) == 0)
+            return {};
+        if (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)
+            break;
+        if (errno != EEXIST)
+            return failure();
+        if (appkit::DocumentResult<> taken = claimed(to); !taken)
+            return taken;
+        // Swapping the two names is one step; what was at to then sits at from.
+        if (::renameat2(AT_FDCWD, native(from).constData(), AT_FDCWD, native(to).constData(),
+                        RENAME_EXCHANGE) != 0) {
+            if (errno == ENOENT)
+                continue;
+            return failure();
+        }
+        // What came out may have been put at to after it was claimed: it goes only when it is held.
+        if (appkit::DocumentResult<> held = claimed(from); !held) {
+            ::renameat2(AT_FDCWD, native(from).constData(), AT_FDCWD, native(to).constData(),
+                        RENAME_EXCHANGE);
+            return held;
+        }
+        removeItem(from);
+        return {};
+    }
     if (!existsOrIsLink(to)) {
+        // A folder is not renamed over a folder that holds anything, so a package put there meanwhile stays.
         if (::rename(native(from).constData(), native(to).constData()) != 0)
             return failure();
         return {};
     }
-    // Swapping the two names is one step; what was at to then sits at from and is removed.
-    if (::renameat2(AT_FDCWD, native(from).constData(), AT_FDCWD, native(to).constData(), RENAME_EXCHANGE) ==
-        0) {
-        removeItem(from);
-        return {};
-    }
-    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
-        return failure();
-    // File systems without the swap: the old item steps aside first, and comes back if the new one
-    // cannot take its place.
+    // File systems without the swap: the old item steps aside first, and comes back if it is not the one
+    // held or the new one cannot take its place.
+    if (appkit::DocumentResult<> taken = claimed(to); !taken)
+        return taken;
     const QString aside = hiddenSibling(to, "replaced");
     if (::rename(native(to).constData(), native(aside).constData()) != 0)
         return failure();
+    if (appkit::DocumentResult<> held = claimed(aside); !held) {
+        ::rename(native(aside).constData(), native(to).constData());
+        return held;
+    }
     if (::rename(native(from).constData(), native(to).constData()) != 0) {
         auto result = failure();
         ::rename(native(aside).constData(), native(to).constData());

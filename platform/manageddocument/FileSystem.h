@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 // The few file operations that packages need beyond QFile and QDir: atomic replacement of files and
 // folders, and syncing a folder's entries to disk. Links are never followed: a link inside a package is
@@ -18,8 +19,17 @@ QString hiddenSibling(const QString& path, const QString& purpose);
 // temporary files that interrupted writes of path left behind are removed.
 appkit::DocumentResult<> writeFileAtomically(const QString& path, const QByteArray& bytes);
 
-// Moves the file or folder from onto to in one rename, replacing what is at to (removed afterwards).
-appkit::DocumentResult<> moveReplacing(const QString& from, const QString& to);
+// Takes hold of the item at path against others (a document's lock on a package folder), or says why it
+// may not: another holds it. Taking what it holds already, or what nobody can hold (nothing, a file),
+// succeeds.
+using Claim = std::function<appkit::DocumentResult<>(const QString& path)>;
+
+// Moves the file or folder from onto to in one step. Where nothing is at to, nothing is replaced: an item
+// put there meanwhile by another stays. An item at to is replaced only once claim has taken it: the two
+// swap places in one step, and what came out is removed once claim, asked again at its new place, has
+// it (it is the item taken, or another that claim takes now); otherwise it goes back and the move fails
+// with claim's error, leaving from where it was. Without claim any item at to is replaced.
+appkit::DocumentResult<> moveReplacing(const QString& from, const QString& to, const Claim& claim = {});
 
 // Removes a file, link or folder with its contents; nothing there is fine.
 void removeItem(const QString& path);

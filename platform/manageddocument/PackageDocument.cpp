@@ -88,6 +88,11 @@ appkit::DocumentResult<> PackageDocument::newPackageStaged(const QString&)
     return {};
 }
 
+appkit::DocumentResult<> PackageDocument::claimPackage(const QString&)
+{
+    return {};
+}
+
 appkit::DocumentResult<> PackageDocument::read(const QString& givenPath, const QString& typeName)
 {
     const QString path = resolvedPath(givenPath);
@@ -146,6 +151,16 @@ appkit::DocumentResult<> PackageDocument::saveToNewPackage(const QString& path, 
                                        "” could not be made.");
     if (appkit::DocumentResult<> ready = newPackageStaged(staged->path()); !ready)
         return ready;
+    // Two saves onto one place at about the same time: each stages its package before it looks for the
+    // other's, so at least one of them finds the other and stops here, before it has written anything.
+    QStringList claimed = StagedPath::stagedFor(path);
+    claimed.removeAll(staged->path());
+    claimed.removeAll(previousPath);
+    claimed.prepend(path);
+    for (const QString& item : claimed) {
+        if (appkit::DocumentResult<> taken = claimPackage(item); !taken)
+            return taken;
+    }
 
     store::PersistentStoreCoordinator& coordinator = persistentStoreCoordinator();
     const QString previousStorePath = previousPath.isEmpty() ? QString() : persistentStorePath(previousPath);
@@ -176,7 +191,9 @@ appkit::DocumentResult<> PackageDocument::saveToNewPackage(const QString& path, 
     }
     // The package is whole before it takes its name, so a crash leaves the destination as it was or
     // with the whole new package.
-    if (appkit::DocumentResult<> committed = staged->commit(); !committed) {
+    if (appkit::DocumentResult<> committed =
+            staged->commit([this](const QString& item) { return claimPackage(item); });
+        !committed) {
         // The changes are saved in the new package only; it stays, under its hidden name, and so does
         // the document.
         setFilePath(staged->keep());

@@ -49,6 +49,15 @@ protected:
     // subclass ties to the folder (a lock) holds the package from the moment it appears. A failure stops the
     // save with the document as it was. The default does nothing.
     virtual appkit::DocumentResult<> newPackageStaged(const QString& stagedPath);
+    // A save that makes a new package claims, before anything is written, what stands at its destination
+    // and every other package staged for it (another save of the same place under way), and claims again
+    // at the last step whatever it replaces: what another holds (a document open elsewhere, a save of
+    // another process) is never replaced or removed, and the save stops at the first refusal with the
+    // refusal's error. Before anything is written, the document stays as it was; at the last step it is
+    // saved in its staged package instead, which keeps it. A subclass takes here what it ties to a package
+    // folder (a lock) and keeps it until the save ends; claiming what it holds already succeeds. The
+    // default holds nothing and refuses nothing.
+    virtual appkit::DocumentResult<> claimPackage(const QString& path);
 
     appkit::DocumentResult<> read(const QString& path, const QString& typeName) override;
     appkit::DocumentResult<> write(const QString& path, const QString& typeName,

@@ -52,11 +52,25 @@ appkit::DocumentResult<StagedPath> StagedPath::make(const QString& destination, 
     return appkit::documentFailure("A new document could not be made in the folder “" + folder + "”.");
 }
 
-appkit::DocumentResult<> StagedPath::commit()
+QStringList StagedPath::stagedFor(const QString& destination)
+{
+    const QFileInfo target(destination);
+    const QDir folder = target.absoluteDir();
+    // fileSystem::hiddenSibling's names for the purpose "saving".
+    const QString prefix = "." + target.fileName() + ".saving-";
+    QStringList staged;
+    for (const QString& name : folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System)) {
+        if (name.startsWith(prefix))
+            staged.append(folder.filePath(name));
+    }
+    return staged;
+}
+
+appkit::DocumentResult<> StagedPath::commit(const fileSystem::Claim& claim)
 {
     if (!m_pending)
         return appkit::documentFailure("“" + m_destination + "” was saved already.");
-    if (appkit::DocumentResult<> moved = fileSystem::moveReplacing(m_path, m_destination); !moved)
+    if (appkit::DocumentResult<> moved = fileSystem::moveReplacing(m_path, m_destination, claim); !moved)
         return moved;
     m_pending = false;
     fileSystem::syncFolder(QFileInfo(m_destination).absolutePath());

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "appkit/core/DocumentError.h"
+#include "manageddocument/FileSystem.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace manageddocument {
 
@@ -29,8 +31,12 @@ public:
     const QString& path() const { return m_path; }
     const QString& destination() const { return m_destination; }
 
-    // Moves the item onto the destination, replacing what is there (which is then removed).
-    appkit::DocumentResult<> commit();
+    // The items staged for destination by anyone that stand beside it now: being made, or kept.
+    static QStringList stagedFor(const QString& destination);
+
+    // Moves the item onto the destination, replacing what is there (which is then removed) once claim
+    // has taken it (fileSystem::moveReplacing).
+    appkit::DocumentResult<> commit(const fileSystem::Claim& claim = {});
     // Leaves the item where it is, under its hidden name, and answers that name.
     QString keep();
 

@@ -2,6 +2,7 @@
 #include "TestDocument.h"
 #include "TestSupport.h"
 #include "foundation/PropertyListSerialization.h"
+#include "manageddocument/FileSystem.h"
 #include "manageddocument/PackageDocument.h"
 #include "store/ManagedObject.h"
 #include "store/ManagedObjectContext.h"
@@ -9,8 +10,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPointF>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -583,6 +586,160 @@ TEST_F(ManagedDocumentTest, TheFolderASaveBuildsIsThePackageAndItsHookCanStopThe
     ASSERT_TRUE(document->save());
     document.reset();
     EXPECT_EQ(open(copy)->captions(), QStringList({"Unsaved again", "Two"}));
+}
+
+// What a Save As would replace, and every package staged for its place by another save under way, is
+// claimed before anything is written: a refusal stops the save with the document and every folder as they
+// were. What a save finds at its place only at the last step (another's save ended first) is claimed
+// then: refused, it is not replaced, and the document is saved in its staged package instead.
+TEST_F(ManagedDocumentTest, ASaveReplacesNothingItsClaimIsRefused)
+{
+    const QString heldMessage = QStringLiteral("It is held elsewhere.");
+    const QString original = makePackage();
+    const QString copy = m_folder.filePath("Copy.pelorama");
+    const QString otherStaged = m_folder.filePath(".Copy.pelorama.saving-0ther");
+    enum class Setting
+    {
+        packageAtThePlace,
+        anotherSaveStaged,
+        staleStagedFolder,
+        packageArrivingDuringTheSave,
+    };
+    const struct
+    {
+        const char* what;
+        Setting setting;
+        bool refusedEarly;
+        bool keptStaged;
+    } cases[] = {
+        {"a package another holds at the place", Setting::packageAtThePlace, true, false},
+        {"another save's staged package", Setting::anotherSaveStaged, true, false},
+        {"a staged folder nobody holds", Setting::staleStagedFolder, false, false},
+        {"a package arriving during the save", Setting::packageArrivingDuringTheSave, false, true},
+    };
+    for (const auto& [what, setting, refusedEarly, keptStaged] : cases) {
+        SCOPED_TRACE(what);
+        for (const QString& path : {copy, otherStaged})
+            QDir(path).removeRecursively();
+        QString held;
+        if (setting == Setting::packageAtThePlace) {
+            makePackage("Copy.pelorama");
+            held = copy;
+        } else if (setting != Setting::packageArrivingDuringTheSave) {
+            ASSERT_TRUE(QDir().mkpath(otherStaged));
+            held = setting == Setting::anotherSaveStaged ? otherStaged : QString();
+        }
+        auto document = open(original);
+        ASSERT_TRUE(document);
+        document->screenshots().first()->setValueForKey("Unsaved", "caption");
+        QStringList claimed;
+        const bool arriving = setting == Setting::packageArrivingDuringTheSave;
+        ino_t heldFolder = held.isEmpty() ? 0 : inodeOf(held);
+        document->onClaim = [&](const QString& path) -> appkit::DocumentResult<> {
+            claimed.append(QFileInfo(path).fileName());
+            // Another's save ends while this one writes: its package, which it holds, is at the place.
+            if (arriving && held.isEmpty()) {
+                makePackage("Copy.pelorama");
+                held = copy;
+                heldFolder = inodeOf(held);
+                return {};
+            }
+            if (!held.isEmpty() && QFileInfo(path).exists() && inodeOf(path) == inodeOf(held))
+                return appkit::documentFailure(heldMessage);
+            return {};
+        };
+        const auto saved = document->saveAs(copy);
+        QStringList entries =
+            QDir(m_folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        if (refusedEarly) {
+            ASSERT_FALSE(saved);
+            EXPECT_TRUE(saved.error().message().endsWith(heldMessage))
+                << saved.error().message().toStdString();
+            EXPECT_EQ(document->filePath(), original);
+            EXPECT_TRUE(document->isEdited());
+            EXPECT_EQ(inodeOf(held), heldFolder);
+            entries.removeAll(QFileInfo(held).fileName());
+            EXPECT_EQ(entries, QStringList({"Shots.pelorama"}));
+            document.reset();
+            EXPECT_EQ(open(original)->captions(), QStringList({"One", "Two"}));
+        } else if (keptStaged) {
+            ASSERT_FALSE(saved);
+            EXPECT_TRUE(saved.error().message().contains(heldMessage))
+                << saved.error().message().toStdString();
+            EXPECT_TRUE(saved.error().message().contains(document->filePath()));
+            EXPECT_TRUE(QFileInfo(document->filePath()).fileName().startsWith(".Copy.pelorama.saving-"));
+            EXPECT_EQ(inodeOf(copy), heldFolder);
+            const QString kept = document->filePath();
+            document.reset();
+            EXPECT_EQ(open(copy)->captions(), QStringList({"One", "Two"}));
+            EXPECT_EQ(open(kept)->captions(), QStringList({"Unsaved", "Two"}));
+            QDir(kept).removeRecursively();
+        } else {
+            ASSERT_TRUE(saved) << saved.error().message().toStdString();
+            EXPECT_EQ(document->filePath(), copy);
+            document.reset();
+            EXPECT_EQ(open(copy)->captions(), QStringList({"Unsaved", "Two"}));
+        }
+        EXPECT_TRUE(claimed.contains("Copy.pelorama")) << claimed.join(", ").toStdString();
+        if (setting == Setting::anotherSaveStaged || setting == Setting::staleStagedFolder) {
+            EXPECT_TRUE(claimed.contains(QFileInfo(otherStaged).fileName()))
+                << claimed.join(", ").toStdString();
+        }
+    }
+}
+
+// The last step of a save: a rename that replaces nothing where nothing is, and otherwise a swap of what
+// was claimed, removed only once it is known to be what was claimed; anything else goes back.
+TEST_F(ManagedDocumentTest, TheLastStepOfASaveRemovesOnlyWhatItsClaimHolds)
+{
+    const QString from = m_folder.filePath(".Place.saving-1");
+    const QString to = m_folder.filePath("Place");
+    const struct
+    {
+        const char* what;
+        bool occupied;
+        bool takesThePlace;
+        bool holdsWhatCameOut;
+        bool moved;
+        QStringList asked;
+    } cases[] = {
+        {"nothing at the place", false, true, true, true, {}},
+        {"a folder it holds", true, true, true, true, {"Place", ".Place.saving-1"}},
+        {"a folder another holds", true, false, true, false, {"Place"}},
+        {"another folder than the one claimed came out",
+         true,
+         true,
+         false,
+         false,
+         {"Place", ".Place.saving-1"}},
+    };
+    for (const auto& [what, occupied, takesThePlace, holdsWhatCameOut, moved, asked] : cases) {
+        SCOPED_TRACE(what);
+        for (const QString& path : {from, to})
+            QDir(path).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(from + "/new"));
+        if (occupied) {
+            ASSERT_TRUE(QDir().mkpath(to + "/old"));
+        }
+        QStringList claims;
+        const bool accepted[] = {takesThePlace, holdsWhatCameOut};
+        const auto claim = [&](const QString& path) -> appkit::DocumentResult<> {
+            claims.append(QFileInfo(path).fileName());
+            if (accepted[std::min<qsizetype>(claims.size(), 2) - 1])
+                return {};
+            return appkit::documentFailure("Held.");
+        };
+        const appkit::DocumentResult<> result = manageddocument::fileSystem::moveReplacing(from, to, claim);
+        EXPECT_EQ(result.hasValue(), moved);
+        if (!moved) {
+            EXPECT_EQ(result.error().message(), "Held.");
+        }
+        EXPECT_EQ(claims, asked);
+        EXPECT_EQ(QFileInfo::exists(to + "/new"), moved);
+        EXPECT_EQ(QFileInfo::exists(to + "/old"), occupied && !moved);
+        EXPECT_EQ(QFileInfo::exists(from + "/new"), !moved);
+        EXPECT_EQ(QFileInfo::exists(from), !moved);
+    }
 }
 
 TEST_F(ManagedDocumentTest, RevertDropsChangesAndReadsTheMetadataAgain)

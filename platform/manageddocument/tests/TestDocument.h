@@ -41,12 +41,19 @@ public:
     // Called with the folder a save builds a new package in, before anything goes into it; its answer
     // is the hook's (none: success).
     std::function<appkit::DocumentResult<>(const QString& stagedPath)> onPackageStaged;
+    // Called with what a save making a new package claims (its destination, packages staged for it, what
+    // it replaces); its answer is the hook's (none: success).
+    std::function<appkit::DocumentResult<>(const QString& path)> onClaim;
 
 protected:
     std::vector<manageddocument::PackageResource*> createResources() override { return {&m_metadata}; }
     appkit::DocumentResult<> newPackageStaged(const QString& stagedPath) override
     {
         return onPackageStaged ? onPackageStaged(stagedPath) : appkit::DocumentResult<>();
+    }
+    appkit::DocumentResult<> claimPackage(const QString& path) override
+    {
+        return onClaim ? onClaim(path) : appkit::DocumentResult<>();
     }
 
 private:
