@@ -217,11 +217,12 @@ TEST(SaveAsRaceTest, OfTwoProcessesSavingAsOntoOneNewPlaceAtMostOneSavesAndTheOt
             const QString previous = folder.filePath(name + ".pelorama");
             if (outcome.saved) {
                 ++won;
-                EXPECT_EQ(outcome.filePath, shared);
+                EXPECT_EQ(outcome.filePath.toStdString(), shared.toStdString());
                 EXPECT_FALSE(outcome.edited);
                 EXPECT_TRUE(outcome.nextSaved) << outcome.nextMessage.toStdString();
-                EXPECT_EQ(screenshotNamesAt(shared), QStringList{name + " saved again"});
-                EXPECT_EQ(screenshotNamesAt(previous), QStringList{name});
+                EXPECT_EQ(screenshotNamesAt(shared).join(", ").toStdString(),
+                          (name + " saved again").toStdString());
+                EXPECT_EQ(screenshotNamesAt(previous).join(", ").toStdString(), name.toStdString());
             } else {
                 EXPECT_EQ(outcome.message,
                           "The document “" + name +
@@ -231,14 +232,18 @@ TEST(SaveAsRaceTest, OfTwoProcessesSavingAsOntoOneNewPlaceAtMostOneSavesAndTheOt
                 EXPECT_TRUE(outcome.edited);
                 EXPECT_TRUE(outcome.previousLocked);
                 EXPECT_TRUE(outcome.nextSaved) << outcome.nextMessage.toStdString();
-                EXPECT_EQ(screenshotNamesAt(previous), QStringList{name + " saved again"});
+                EXPECT_EQ(screenshotNamesAt(previous).join(", ").toStdString(),
+                          (name + " saved again").toStdString());
             }
         }
         QStringList expected{"Child.pelorama", "Parent.pelorama"};
         if (parent.saved || childOutcome.saved)
             expected.append("Shared.pelorama");
-        EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                  expected);
+        EXPECT_EQ(QDir(folder.path())
+                      .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                      .join(", ")
+                      .toStdString(),
+                  expected.join(", ").toStdString());
     }
     // Refused both, two saves stay safe; but one of them is expected to get through most of the time.
     EXPECT_GT(won, 0);

@@ -157,19 +157,19 @@ TEST_F(ScreenshotNameTest, ANameAnotherScreenshotHasIsRefusedAndTheFieldShowsThe
         ASSERT_NE(field, nullptr);
 
         if (refused) {
-            EXPECT_EQ(dialogs->errors, QStringList{uniqueNameMessage});
-            EXPECT_EQ(renamed.name(), "Home");
-            EXPECT_EQ(field->text(), "Home");
+            EXPECT_EQ(dialogs->errors.join("; ").toStdString(), uniqueNameMessage.toStdString());
+            EXPECT_EQ(renamed.name().toStdString(), "Home");
+            EXPECT_EQ(field->text().toStdString(), "Home");
             EXPECT_EQ(document->undoStack()->index(), steps);
         } else {
-            EXPECT_EQ(dialogs->errors, QStringList());
-            EXPECT_EQ(renamed.name(), typed);
-            EXPECT_EQ(field->text(), typed);
+            EXPECT_EQ(dialogs->errors.join("; ").toStdString(), "");
+            EXPECT_EQ(renamed.name().toStdString(), typed.toStdString());
+            EXPECT_EQ(field->text().toStdString(), typed.toStdString());
         }
         EXPECT_TRUE(field->hasFocus());
         // The next edit of the field starts from what it shows.
         typeName(*document, "Renamed Later");
-        EXPECT_EQ(renamed.name(), "Renamed Later");
+        EXPECT_EQ(renamed.name().toStdString(), "Renamed Later");
         EXPECT_TRUE(namesAreUnique(*document));
         const appkit::DocumentResult<> saved = document->save();
         EXPECT_TRUE(saved.hasValue()) << saved.error().message().toStdString();
@@ -191,16 +191,16 @@ TEST_F(ScreenshotNameTest, ATakenNameLeftInTheFieldIsRefusedAsTheSaveTakesItAndT
 
     QTest::keySequence(field, document->documentWindow()->documentActions()->save()->shortcut());
 
-    EXPECT_EQ(dialogs->errors, QStringList{uniqueNameMessage});
-    EXPECT_EQ(renamed.name(), "Home");
-    EXPECT_EQ(field->text(), "Home");
+    EXPECT_EQ(dialogs->errors.join("; ").toStdString(), uniqueNameMessage.toStdString());
+    EXPECT_EQ(renamed.name().toStdString(), "Home");
+    EXPECT_EQ(field->text().toStdString(), "Home");
     EXPECT_FALSE(document->isEdited());
     document->closeWithoutAsking();
     QCoreApplication::processEvents();
     auto reopened = controller.openDocument(m_folder.filePath("Names.pelorama"));
     ASSERT_TRUE(reopened.hasValue()) << reopened.error().message().toStdString();
-    EXPECT_EQ(namesOf(*static_cast<app::Document*>(*reopened)),
-              (QStringList{"Home", QString::fromUtf8("Caf\u00e9"), "Settings"}));
+    EXPECT_EQ(namesOf(*static_cast<app::Document*>(*reopened)).join(", ").toStdString(),
+              "Home, Café, Settings");
 }
 
 // Renames, pastes, duplicates and deletions taken back and done again, one step at a time: no state on the
@@ -231,7 +231,7 @@ TEST_F(ScreenshotNameTest, UndoAndRedoAcrossRenamesPastesDuplicatesAndDeletionsN
     actions.duplicate()->trigger();
     select(1);
     typeName(*document, "Home"); // the name the first had
-    EXPECT_EQ(dialogs->errors, QStringList{uniqueNameMessage});
+    EXPECT_EQ(dialogs->errors.join("; ").toStdString(), uniqueNameMessage.toStdString());
     const QStringList done = namesOf(*document);
     ASSERT_TRUE(namesAreUnique(*document)) << done.join(", ").toStdString();
     const int end = document->undoStack()->index();
@@ -251,14 +251,14 @@ TEST_F(ScreenshotNameTest, UndoAndRedoAcrossRenamesPastesDuplicatesAndDeletionsN
         ASSERT_LT(document->undoStack()->index(), before);
         check();
     }
-    EXPECT_EQ(namesOf(*document), (QStringList{"Home", QString::fromUtf8("Caf\u00e9"), "Settings"}));
+    EXPECT_EQ(namesOf(*document).join(", ").toStdString(), "Home, Café, Settings");
     while (document->undoStack()->index() < end) {
         const int before = document->undoStack()->index();
         actions.redo()->trigger();
         ASSERT_GT(document->undoStack()->index(), before);
         check();
     }
-    EXPECT_EQ(namesOf(*document), done);
+    EXPECT_EQ(namesOf(*document).join(", ").toStdString(), done.join(", ").toStdString());
 }
 
 } // namespace
