@@ -2,6 +2,8 @@
 // new name only when no other screenshot has it, so that no rename leaves a document that no save takes.
 #include "DocumentControllerTest.h"
 #include "app/Document.h"
+#include "app/languages/AddLanguageDialog.h"
+#include "app/languages/LanguageCommands.h"
 #include "app/list/ScreenshotListView.h"
 #include "app/window/DocumentActions.h"
 #include "app/window/DocumentCommands.h"
@@ -203,9 +205,9 @@ TEST_F(ScreenshotNameTest, ATakenNameLeftInTheFieldIsRefusedAsTheSaveTakesItAndT
               "Home, Café, Settings");
 }
 
-// Renames, pastes, duplicates and deletions taken back and done again, one step at a time: no state on the
-// way has two equal names, and each one saves.
-TEST_F(ScreenshotNameTest, UndoAndRedoAcrossRenamesPastesDuplicatesAndDeletionsNeverBringEqualNames)
+// Renames, pastes, duplicates, deletions and a new language taken back and done again, one step at a time: no
+// state on the way has two equal names, and each one saves.
+TEST_F(ScreenshotNameTest, UndoAndRedoAcrossRenamesPastesDuplicatesDeletionsAndLanguagesNeverBringEqualNames)
 {
     app::Document* document = savedDocument();
     ASSERT_NE(document, nullptr);
@@ -220,7 +222,15 @@ TEST_F(ScreenshotNameTest, UndoAndRedoAcrossRenamesPastesDuplicatesAndDeletionsN
     typeName(*document, "Start"); // Home -> Start
     select(2);
     actions.copy()->trigger();
-    actions.paste()->trigger(); // a second Settings, made unique
+    actions.paste()->trigger();       // a second Settings, made unique
+    actions.addLanguage()->trigger(); // a language of the captions, added through its dialog
+    const auto addLanguageDialog = [document] {
+        return document->documentWindow()->languageCommands()->addLanguageDialog();
+    };
+    ASSERT_NE(addLanguageDialog(), nullptr);
+    QTest::keyClicks(addLanguageDialog()->searchField(), "de-DE");
+    QTest::keyClick(addLanguageDialog()->searchField(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return addLanguageDialog() == nullptr; }, 30'000));
     select(2);
     actions.remove()->trigger(); // the first Settings goes
     select(2);
@@ -235,7 +245,7 @@ TEST_F(ScreenshotNameTest, UndoAndRedoAcrossRenamesPastesDuplicatesAndDeletionsN
     const QStringList done = namesOf(*document);
     ASSERT_TRUE(namesAreUnique(*document)) << done.join(", ").toStdString();
     const int end = document->undoStack()->index();
-    ASSERT_GE(end - start, 6);
+    ASSERT_GE(end - start, 7);
 
     QStringList seen;
     const auto check = [&] {
