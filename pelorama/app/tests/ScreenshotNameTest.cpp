@@ -159,11 +159,14 @@ TEST_F(ScreenshotNameTest, ANameAnotherScreenshotHasIsRefusedAndTheFieldShowsThe
         ASSERT_NE(field, nullptr);
 
         if (refused) {
+            // The alert comes once control is back in the event loop.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !dialogs->errors.isEmpty(); }, 30'000));
             EXPECT_EQ(dialogs->errors.join("; ").toStdString(), uniqueNameMessage.toStdString());
             EXPECT_EQ(renamed.name().toStdString(), "Home");
             EXPECT_EQ(field->text().toStdString(), "Home");
             EXPECT_EQ(document->undoStack()->index(), steps);
         } else {
+            QCoreApplication::processEvents();
             EXPECT_EQ(dialogs->errors.join("; ").toStdString(), "");
             EXPECT_EQ(renamed.name().toStdString(), typed.toStdString());
             EXPECT_EQ(field->text().toStdString(), typed.toStdString());
@@ -181,28 +184,45 @@ TEST_F(ScreenshotNameTest, ANameAnotherScreenshotHasIsRefusedAndTheFieldShowsThe
 }
 
 // A taken name typed and not ended reaches the document as every save takes the fields: refused there too,
-// the save goes on with the name the screenshot keeps.
+// the save goes on with the name the screenshot keeps and writes the other edits. The end of a session
+// saves without asking and shows nothing on its way out.
 TEST_F(ScreenshotNameTest, ATakenNameLeftInTheFieldIsRefusedAsTheSaveTakesItAndTheSaveSucceeds)
 {
-    app::Document* document = savedDocument();
-    ASSERT_NE(document, nullptr);
-    model::Screenshot& renamed = *document->selection().screenshot();
-    QLineEdit* field = typeName(*document, "Settings", false);
-    ASSERT_NE(field, nullptr);
-    ASSERT_EQ(renamed.name(), "Home") << "nothing ended the edit yet";
+    for (const bool sessionEnd : {false, true}) {
+        SCOPED_TRACE(sessionEnd ? "the end of the session" : "Ctrl+S");
+        dialogs->errors.clear();
+        app::Document* document = savedDocument();
+        ASSERT_NE(document, nullptr);
+        model::Screenshot& renamed = *document->selection().screenshot();
+        model::Screenshot& other = *document->arrangement().screenshots().value(2);
+        other.setBackgroundType(model::BackgroundType::solid);
+        document->managedObjectContext()->processPendingChanges();
+        QLineEdit* field = typeName(*document, "Settings", false);
+        ASSERT_NE(field, nullptr);
+        ASSERT_EQ(renamed.name(), "Home") << "nothing ended the edit yet";
 
-    QTest::keySequence(field, document->documentWindow()->documentActions()->save()->shortcut());
-
-    EXPECT_EQ(dialogs->errors.join("; ").toStdString(), uniqueNameMessage.toStdString());
-    EXPECT_EQ(renamed.name().toStdString(), "Home");
-    EXPECT_EQ(field->text().toStdString(), "Home");
-    EXPECT_FALSE(document->isEdited());
-    document->closeWithoutAsking();
-    QCoreApplication::processEvents();
-    auto reopened = controller.openDocument(m_folder.filePath("Names.pelorama"));
-    ASSERT_TRUE(reopened.hasValue()) << reopened.error().message().toStdString();
-    EXPECT_EQ(namesOf(*static_cast<app::Document*>(*reopened)).join(", ").toStdString(),
-              "Home, Café, Settings");
+        if (sessionEnd) {
+            const appkit::DocumentResult<> saved = document->saveWithoutAsking();
+            EXPECT_TRUE(saved.hasValue()) << saved.error().message().toStdString();
+        } else {
+            QTest::keySequence(field, document->documentWindow()->documentActions()->save()->shortcut());
+            // The alert comes once control is back in the event loop.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !dialogs->errors.isEmpty(); }, 30'000));
+            EXPECT_EQ(dialogs->errors.join("; ").toStdString(), uniqueNameMessage.toStdString());
+        }
+        EXPECT_EQ(renamed.name().toStdString(), "Home");
+        EXPECT_EQ(field->text().toStdString(), "Home");
+        EXPECT_FALSE(document->isEdited());
+        document->closeWithoutAsking();
+        QCoreApplication::processEvents();
+        auto reopened = controller.openDocument(m_folder.filePath("Names.pelorama"));
+        ASSERT_TRUE(reopened.hasValue()) << reopened.error().message().toStdString();
+        auto& saved = *static_cast<app::Document*>(*reopened);
+        EXPECT_EQ(namesOf(saved).join(", ").toStdString(), "Home, Café, Settings");
+        EXPECT_EQ(saved.arrangement().screenshots().value(2)->backgroundType(), model::BackgroundType::solid);
+        saved.closeWithoutAsking();
+        QCoreApplication::processEvents();
+    }
 }
 
 // Renames, pastes, duplicates, deletions and a new language taken back and done again, one step at a time: no
@@ -241,6 +261,8 @@ TEST_F(ScreenshotNameTest, UndoAndRedoAcrossRenamesPastesDuplicatesDeletionsAndL
     actions.duplicate()->trigger();
     select(1);
     typeName(*document, "Home"); // the name the first had
+    // The alert comes once control is back in the event loop.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialogs->errors.isEmpty(); }, 30'000));
     EXPECT_EQ(dialogs->errors.join("; ").toStdString(), uniqueNameMessage.toStdString());
     const QStringList done = namesOf(*document);
     ASSERT_TRUE(namesAreUnique(*document)) << done.join(", ").toStdString();

@@ -85,9 +85,13 @@ DocumentWindow::DocumentWindow(Document& document, ApplicationCommands* applicat
     });
     connect(m_inspector.get(), &ledgerline::PropertyTableViewController::gestureFinished, this,
             [this] { m_inspectorGesture.reset(); });
-    // A value the inspector refused (a name another screenshot has) is told as the document's errors are.
-    connect(m_inspector.get(), &ledgerline::PropertyTableViewController::valueRefused, this,
-            [this](const QString& reason) { m_document.presentError(appkit::DocumentError(reason)); });
+    // A value the inspector refused (a name another screenshot has) is told as the document's errors are,
+    // once control is back in the event loop: what ended the edit (a save, a close) goes on first with the
+    // value kept, and on the way out of the program, where no event loop runs again, nothing is shown.
+    connect(
+        m_inspector.get(), &ledgerline::PropertyTableViewController::valueRefused, this,
+        [this](const QString& reason) { m_document.presentError(appkit::DocumentError(reason)); },
+        Qt::QueuedConnection);
 
     m_actions->showScreenshotList()->setChecked(true);
     m_actions->showInspector()->setChecked(true);
