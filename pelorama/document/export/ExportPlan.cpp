@@ -82,10 +82,11 @@ read(store::ManagedObjectContext& context, const QString& path, const QStringLis
 }
 
 // Keeps only the screenshots named; each name that matches none is refused once, in the order given,
-// with the documents it was looked for in.
+// with the documents it was looked for in. With none read, no name was looked for: the documents are
+// refused already, each saying why.
 void choose(ExportPlan& plan, const QStringList& names)
 {
-    if (names.isEmpty())
+    if (names.isEmpty() || plan.documents.empty())
         return;
     const QSet<QString> wanted(names.begin(), names.end());
     QSet<QString> found;
