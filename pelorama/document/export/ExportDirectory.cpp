@@ -26,14 +26,6 @@ public:
     explicit Descriptor(int descriptor)
         : m_descriptor(descriptor)
     {}
-    Descriptor(Descriptor&& other) noexcept
-        : m_descriptor(std::exchange(other.m_descriptor, -1))
-    {}
-    Descriptor& operator=(Descriptor&& other) noexcept
-    {
-        std::swap(m_descriptor, other.m_descriptor);
-        return *this;
-    }
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
     ~Descriptor()
@@ -92,10 +84,18 @@ QList<ExportRefusal> insidePackages(const ExportFileWriter::Folder& folder, cons
             packages.append({path, *identity});
     }
     // From the folder up, the nearest package holds it. ".." leads where the system resolves it (out of a
-    // bind mount to the folder it is mounted on), as the names do.
-    Descriptor current(openat(folder.descriptor(), ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
-    QString path = pathOf(current.get(), directory);
-    for (std::optional<Identity> identity = identityOf(current.get()); identity;) {
+    // bind mount to the folder it is mounted on), as the names do. A folder on the way that cannot be
+    // looked at leaves the check unfinished, which refuses the folder as one that cannot be opened.
+    const auto unfinished = [&] {
+        return QList<ExportRefusal>{{Reason::unreachableDirectory, {}, directory, qt_error_string(errno)}};
+    };
+    std::optional<Descriptor> parent;
+    int current = folder.descriptor();
+    QString path = pathOf(current, directory);
+    std::optional<Identity> identity = identityOf(current);
+    if (!identity)
+        return unfinished();
+    for (;;) {
         QList<ExportRefusal> inside;
         for (const auto& [document, package] : packages) {
             if (*identity == package)
@@ -106,16 +106,17 @@ QList<ExportRefusal> insidePackages(const ExportFileWriter::Folder& folder, cons
             return inside;
         if (path.size() > 1 && isPackageName(path))
             return {{Reason::insideDocument, {}, directory, path}};
-        Descriptor parent(openat(current.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
-        const std::optional<Identity> above = identityOf(parent.get());
+        parent.emplace(openat(current, "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+        current = parent->get();
+        const std::optional<Identity> above = identityOf(current);
+        if (!above)
+            return unfinished();
         // The root is its own parent.
         if (above == identity)
-            break;
+            return {};
         identity = above;
-        current = std::move(parent);
         path = QFileInfo(path).path();
     }
-    return {};
 }
 
 foundation::Expected<ExportFileWriter::Folder, QList<ExportRefusal>> open(const QString& directory,
