@@ -23,8 +23,8 @@ namespace pelorama::document {
 // - the characters of all texts and the bytes of all data together: at most maximumCharacters, the size
 //   of the largest clipboard item reading takes (PasteboardArchive::maximumSize), in which no character
 //   takes less than a byte; so a paste takes what a clipboard item that shares nothing can carry, and no
-//   more. An asset goes in once for every identifier its pictures name (see pastesAsset), so only its
-//   first place counts;
+//   more. Pictures that name one asset's identifier share one asset, so only the first of them counts
+//   its bytes (pastesAsset);
 // - the objects of all embedded to-many relationships: at most maximumPastedMembers
 //   (PasteboardSerialization.h).
 class PasteCheck
@@ -38,7 +38,7 @@ public:
                                                           const QVariantMap& dictionary);
 
     // Whether the paste already brings an asset named identifier, which later pictures naming it share
-    // rather than bring their own; and the asset a picture brings, whose bytes were counted.
+    // rather than bring their own; and the identifier of an asset a picture brings, its bytes counted.
     bool pastesAsset(const QString& identifier) const { return m_assets.contains(identifier); }
     void addPastedAsset(const QString& identifier) { m_assets.insert(identifier); }
 
