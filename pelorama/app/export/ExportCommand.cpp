@@ -52,6 +52,7 @@ void ExportCommand::start()
         finishLater();
         return;
     }
+    m_folder = *plan.folder;
     m_total = plan.fileCount();
     for (document::ExportPlan::Document& planned : plan.documents)
         m_sources.push_back(Source{std::move(planned), {}, {}});
@@ -131,7 +132,7 @@ void ExportCommand::exportNext()
 
     // Checked before the first document was written.
     m_job = std::make_unique<document::ExportJob>(
-        document::ExportPlan::ofScreenshots(slice, m_request.directory, source->planned.languages),
+        document::ExportPlan::ofScreenshots(slice, *m_folder, m_request.directory, source->planned.languages),
         m_resources);
     m_filesFailed = false;
     connect(m_job.get(), &document::ExportJob::fileWritten, this, [this](const QString& fileName) {

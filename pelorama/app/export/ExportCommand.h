@@ -1,9 +1,12 @@
 #pragma once
 
+#include "document/export/ExportFileWriter.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace pelorama::document {
@@ -78,6 +81,8 @@ private:
     void finishLater();
 
     Request m_request;
+    // The directory, opened once when the plan checked it: every slice writes into it.
+    std::optional<document::ExportFileWriter::Folder> m_folder;
     model::RenderResources& m_resources;
     ExportProgressPrinter& m_printer;
     // The documents of the plan, in their order.

@@ -183,10 +183,12 @@ void LanguageCommands::exportForTranslation()
         store::ManagedObjectContext* context = document ? document->managedObjectContext() : nullptr;
         if (!context || response != appkit::OpenPanel::Response::ok || !url.isLocalFile())
             return;
-        rememberFolderOf(translationsFolderKind, url.toLocalFile());
         const document::TranslationFiles::ExportReport report =
             document::TranslationFiles::exportCatalogs(*context, url.toLocalFile(), document->displayName(),
                                                        QDateTime::currentDateTime(), document->filePath());
+        // The next panel does not start where no export may write.
+        if (!report.refusal)
+            rememberFolderOf(translationsFolderKind, url.toLocalFile());
         if (const std::optional<document::ActionAlert> alert =
                 document::TranslationFiles::exportAlert(report))
             runActionAlert(*alert, window);

@@ -460,6 +460,11 @@ TEST_F(CommandLineTest, FailuresAreNamedAndTheRestIsStillWritten)
          {"--screenshot", "Nope", "--screenshot", "Detail", m_package},
          {m_package + ": No screenshot is named “Nope”."},
          {"Detail.png"}},
+        {"a screenshot asked of a document that is refused",
+         Output::directory,
+         {"--screenshot", "Detail", missing},
+         {missing + ": No such document"},
+         {}},
         {"link at a target name",
          Output::linkAtHome,
          {m_package},
@@ -502,6 +507,8 @@ TEST_F(CommandLineTest, FailuresAreNamedAndTheRestIsStillWritten)
         const Outcome run = runProgram(QStringList{"--export", output} + expected.arguments);
 
         EXPECT_EQ(run.exitCode, 1) << expected.name;
+        // Every line names what it is about.
+        EXPECT_FALSE(run.err.contains("pelorama: : ")) << expected.name << "\n" << run.err.toStdString();
         for (const QString& message : expected.messages)
             EXPECT_TRUE(run.err.contains(message)) << expected.name << "\n" << run.err.toStdString();
         if (expected.output != Output::file && expected.output != Output::nothing) {

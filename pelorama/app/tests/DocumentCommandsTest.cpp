@@ -48,7 +48,10 @@
 #include <QToolBar>
 #include <QUndoStack>
 #include <gtest/gtest.h>
+#include <memory>
+#include <sched.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
 
 using namespace pelorama;
 
@@ -167,6 +170,50 @@ protected:
     static appkit::OpenPanel* openPanel(app::Document& document)
     {
         return document.documentWindow()->findChild<appkit::OpenPanel*>();
+    }
+
+    // A screenshot, selected, and a second language, saved at package.
+    bool saveForExport(app::Document& document, const QString& package)
+    {
+        addPlain(document, "Home");
+        select(document, 0);
+        if (!model::LanguageEditing::addLanguage(*document.managedObjectContext(), "de-DE"))
+            return false;
+        document.documentWindow()->languageChoice()->refresh();
+        return document.saveAs(package).hasValue();
+    }
+
+    // Each export of the window into inside, a folder inside the document's package however reached:
+    // refused, saying so, with nothing written; and the next panel of its kind starts elsewhere.
+    void expectEveryExportRefused(app::Document& document, const QString& inside)
+    {
+        QSettings().remove("StartingFolders");
+        const QString why =
+            "The directory “" + inside +
+            "” lies inside the document “Doc.pelorama”. Please select a directory outside it.";
+        app::DocumentActions& all = actions(document);
+        for (QAction* action : {all.exportAll(), all.exportCurrent(), all.exportForTranslation()}) {
+            SCOPED_TRACE(action->text().toStdString());
+            AlertWatcher watcher;
+            ASSERT_TRUE(trigger(action));
+            appkit::OpenPanel* panel = openPanel(document);
+            ASSERT_NE(panel, nullptr);
+            panel->selectFile(action == all.exportCurrent() ? QDir(inside).filePath("Chosen") : inside);
+            static_cast<QDialog*>(panel)->done(QDialog::Accepted);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !watcher.alerts.isEmpty(); }, 20'000));
+            EXPECT_EQ(watcher.alerts[0], qMakePair(QString("Export failed"), why));
+            EXPECT_FALSE(watcher.progressSeen);
+            EXPECT_TRUE(QDir(inside).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+            ASSERT_TRUE(trigger(action));
+            panel = openPanel(document);
+            ASSERT_NE(panel, nullptr);
+            EXPECT_NE(panel->directory().absolutePath(), inside);
+            static_cast<QDialog*>(panel)->done(QDialog::Rejected);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        QSettings().remove("StartingFolders");
     }
 };
 
@@ -433,37 +480,43 @@ TEST_F(DocumentCommandsTest, ExportCurrentWritesTheSelectedScreenshotToTheNamedF
     EXPECT_EQ(QImage(chosen).size(), QSize(30, 20));
 }
 
-// Export Current and the captions for translation refuse a folder inside a document package as Export All
-// does: the files would become part of that document.
+// Every export of the window (Export All, Export Current, the captions for translation) refuses a folder
+// inside a document package: the files would become part of that document. The refused folder is not
+// where the next panel of the kind starts.
 TEST_F(DocumentCommandsTest, EveryExportRefusesAFolderInsideADocumentPackage)
 {
     app::Document* document = newDocument();
     ASSERT_NE(document, nullptr);
-    addPlain(*document, "Home");
-    select(*document, 0);
-    ASSERT_TRUE(model::LanguageEditing::addLanguage(*document->managedObjectContext(), "de-DE"));
-    document->documentWindow()->languageChoice()->refresh();
     const QTemporaryDir folder;
     const QString package = QDir(folder.path()).filePath("Doc.pelorama");
-    ASSERT_TRUE(document->saveAs(package).hasValue());
+    ASSERT_TRUE(saveForExport(*document, package));
     const QString inside = QDir(package).filePath("Pictures");
     ASSERT_TRUE(QDir().mkpath(inside));
-    const QString why = "The directory “" + inside +
-                        "” lies inside the document “Doc.pelorama”. Please select a directory outside it.";
-    for (QAction* action : {actions(*document).exportCurrent(), actions(*document).exportForTranslation()}) {
-        SCOPED_TRACE(action->text().toStdString());
-        AlertWatcher watcher;
-        ASSERT_TRUE(trigger(action));
-        appkit::OpenPanel* panel = openPanel(*document);
-        ASSERT_NE(panel, nullptr);
-        panel->selectFile(action == actions(*document).exportCurrent() ? QDir(inside).filePath("Chosen")
-                                                                       : inside);
-        static_cast<QDialog*>(panel)->done(QDialog::Accepted);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !watcher.alerts.isEmpty(); }, 20'000));
-        EXPECT_EQ(watcher.alerts[0], qMakePair(QString("Export failed"), why));
-        EXPECT_TRUE(QDir(inside).isEmpty());
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    expectEveryExportRefused(*document, inside);
+}
+
+// The same, with the package reached through a bind mount, by a path that does not name it: only the
+// device and inode of the folders on the way up know it.
+TEST_F(DocumentCommandsTest, EveryExportRefusesAPackageReachedThroughABindMount)
+{
+    app::Document* document = newDocument();
+    ASSERT_NE(document, nullptr);
+    const QTemporaryDir folder;
+    const QString package = QDir(folder.path()).filePath("Doc.pelorama");
+    ASSERT_TRUE(saveForExport(*document, package));
+    ASSERT_TRUE(QDir().mkpath(QDir(package).filePath("Pictures")));
+    const QTemporaryDir mountPoint;
+    // In a mount namespace of the test's own, which ends with its process.
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount(QFile::encodeName(package).constData(), QFile::encodeName(mountPoint.path()).constData(),
+              nullptr, MS_BIND, nullptr) != 0)
+        GTEST_SKIP() << "This machine lets no process make a mount namespace with a bind mount in it.";
+    // Let go of before the folders are removed, which would remove the package's files through it.
+    const std::unique_ptr<const QTemporaryDir, void (*)(const QTemporaryDir*)> unmount(
+        &mountPoint, [](const QTemporaryDir* point) {
+            umount2(QFile::encodeName(point->path()).constData(), MNT_DETACH);
+        });
+    expectEveryExportRefused(*document, QDir(mountPoint.path()).filePath("Pictures"));
 }
 
 TEST_F(DocumentCommandsTest, CaptionsGoToTranslatorsAsPoFilesAndComeBackAsOneStepOrNotAtAll)

@@ -90,10 +90,11 @@ void DocumentCommands::exportAllScreenshots()
             return;
         // Anything but a local folder is no directory to the plan.
         const QString directory = url.isLocalFile() ? url.toLocalFile() : QString();
-        if (!directory.isEmpty())
-            rememberFolderOf(picturesFolderKind, directory);
         document::ExportPlan plan =
             document::ExportPlan::ofDocument(*context, directory, document->filePath());
+        // The next panel does not start where no export may write.
+        if (!directory.isEmpty() && !plan.directoryRefused)
+            rememberFolderOf(picturesFolderKind, directory);
         // Whatever stops the export is said before the progress window comes up.
         if (!plan.refusals.isEmpty()) {
             runActionAlert(plan.refusals.front().alert(), window);
@@ -133,11 +134,13 @@ void DocumentCommands::exportCurrentScreenshot()
         const QUrl url = panel->url();
         if (!screenshot || response != appkit::OpenPanel::Response::ok || !url.isLocalFile())
             return;
-        rememberFolderOf(picturesFolderKind, url.toLocalFile());
+        document::ExportPlan plan =
+            document::ExportPlan::ofScreenshot(*screenshot, url.toLocalFile(), language, documentPath);
+        if (!plan.directoryRefused)
+            rememberFolderOf(picturesFolderKind, url.toLocalFile());
         // The job takes its snapshot as it starts, so it may outlive the window; the application holds it.
-        auto* job = new document::ExportJob(
-            document::ExportPlan::ofScreenshot(*screenshot, url.toLocalFile(), language, documentPath),
-            *resources, model::renderPool(), QCoreApplication::instance());
+        auto* job = new document::ExportJob(std::move(plan), *resources, model::renderPool(),
+                                            QCoreApplication::instance());
         connect(job, &document::ExportJob::finished, job, [job, window] {
             if (job->alert() && window)
                 runActionAlert(*job->alert(), window);

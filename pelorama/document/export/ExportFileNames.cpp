@@ -1,10 +1,12 @@
 #include "document/export/ExportFileNames.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QHash>
-#include <QTemporaryFile>
+#include <QRandomGenerator>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace pelorama::document::ExportFileNames {
 
@@ -54,14 +56,30 @@ QList<Duplicate> duplicateOccurrences(const QStringList& fileNames, Qt::CaseSens
     return duplicates;
 }
 
-bool isCaseSensitive(const QString& directory)
+bool isCaseSensitive(const ExportFileWriter::Folder& folder)
 {
-    QTemporaryFile probe(QDir(directory).filePath(QStringLiteral("pelorama-case-probe-XXXXXX")));
-    if (!probe.open())
-        return true;
-    const QFileInfo info(probe.fileName());
-    const QString swapped = info.dir().filePath(info.fileName().toUpper());
-    return !QFileInfo::exists(swapped);
+    const int directory = folder.descriptor();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QByteArray name = "pelorama-case-probe-" +
+                                QByteArray::number(QRandomGenerator::global()->generate64(), 36).toLower();
+        const int probe =
+            openat(directory, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (probe < 0) {
+            if (errno == EEXIST)
+                continue;
+            return true;
+        }
+        struct stat made = {};
+        struct stat swapped = {};
+        const bool insensitive =
+            fstat(probe, &made) == 0 &&
+            fstatat(directory, name.toUpper().constData(), &swapped, AT_SYMLINK_NOFOLLOW) == 0 &&
+            made.st_dev == swapped.st_dev && made.st_ino == swapped.st_ino;
+        ::close(probe);
+        unlinkat(directory, name.constData(), 0);
+        return !insensitive;
+    }
+    return true;
 }
 
 } // namespace pelorama::document::ExportFileNames

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/export/ExportFileWriter.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -33,8 +35,9 @@ struct Duplicate
 // follows the count of names.
 QList<Duplicate> duplicateOccurrences(const QStringList& fileNames, Qt::CaseSensitivity sensitivity);
 
-// Whether the file system of the directory tells names apart by letter case, found by making a probe
-// file there. A directory that cannot be probed counts as case-sensitive (writing there fails anyway).
-bool isCaseSensitive(const QString& directory);
+// Whether the file system of the folder tells names apart by letter case, found by making a probe file
+// in it (relative to it, so the probe goes nowhere else). A folder that cannot be probed counts as
+// case-sensitive (writing there fails anyway).
+bool isCaseSensitive(const ExportFileWriter::Folder& folder);
 
 } // namespace pelorama::document::ExportFileNames

@@ -1,7 +1,6 @@
 #include "document/export/ExportFileWriter.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QRandomGenerator>
 #include <cerrno>
 #include <fcntl.h>
@@ -285,15 +284,6 @@ foundation::Expected<StagedFile, QString> stage(const Folder& folder, const QStr
     if (!file.close())
         return discard(errno);
     return StagedFile(folder, std::move(encoded), std::move(temporaryName));
-}
-
-foundation::Expected<StagedFile, QString> stage(const QString& path, const QByteArray& bytes)
-{
-    const QFileInfo info(path);
-    const auto folder = Folder::open(info.absolutePath());
-    if (!folder)
-        return foundation::Unexpected(folder.error());
-    return stage(*folder, info.fileName(), bytes);
 }
 
 } // namespace pelorama::document::ExportFileWriter

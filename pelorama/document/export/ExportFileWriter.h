@@ -74,7 +74,5 @@ private:
 // when something other than a regular file has that name or the file could not be written.
 foundation::Expected<StagedFile, QString> stage(const Folder& folder, const QString& name,
                                                 const QByteArray& bytes);
-// The same for the file at path, its folder opened for it alone.
-foundation::Expected<StagedFile, QString> stage(const QString& path, const QByteArray& bytes);
 
 } // namespace pelorama::document::ExportFileWriter

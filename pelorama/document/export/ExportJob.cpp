@@ -58,7 +58,8 @@ void ExportJob::start()
 void ExportJob::openFolders()
 {
     using Place = foundation::Expected<ExportFileWriter::Folder, QString>;
-    const Place directory = ExportFileWriter::Folder::open(m_plan.directory);
+    // The directory as the plan opened and checked it, never opened again by its path.
+    const Place& directory = m_plan.folder;
     const QStringList folderNames = m_plan.languageFolders();
     std::vector<Place> languageFolders;
     for (const QString& language : folderNames)

@@ -118,7 +118,8 @@ private:
     // Whether the item's screenshot is rendered when its turn comes: it has a folder to go into and still
     // exists.
     static bool isRendered(const Item& item);
-    // Opens the plan's folders, each once, for every file that goes into it.
+    // Opens the plan's language folders inside its directory, each once, for every file that goes into
+    // it.
     void openFolders();
     // Puts what is ready in place, in order, then starts what the limits allow, until neither moves.
     void advance();

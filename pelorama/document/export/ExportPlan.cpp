@@ -23,19 +23,25 @@ ExportPlan::Screenshot planned(model::Screenshot& screenshot)
     return {&screenshot, screenshot.objectID().uriRepresentation(), screenshot.name()};
 }
 
-// Refuses the plan's directory when it takes no file (ExportDirectory); documents are those exported, as
-// named.
-void checkDirectory(ExportPlan& plan, const QStringList& documents)
+// Opens the plan's directory, or refuses it when it takes no file (ExportDirectory); documents are those
+// exported, as named.
+void openDirectory(ExportPlan& plan, const QStringList& documents)
 {
-    plan.refusals.append(ExportDirectory::refusals(plan.directory, documents));
+    auto opened = ExportDirectory::open(plan.directory, documents);
+    if (opened)
+        plan.folder = std::move(*opened);
+    else
+        plan.refusals.append(opened.error());
     plan.directoryRefused = !plan.refusals.isEmpty();
 }
 
-// Refuses the plan's directory when it lies inside a document package; a folder that is not there makes
-// its file fail as it is written, naming it.
-void checkPackages(ExportPlan& plan, const QStringList& documents)
+// Opens the folder of a file a user named, refused when it lies inside a document package; a folder that
+// cannot be opened makes its file fail as it is written, saying why.
+void openFolderOfFile(ExportPlan& plan, const QStringList& documents)
 {
-    plan.refusals.append(ExportDirectory::insidePackages(plan.directory, documents));
+    plan.folder = ExportFileWriter::Folder::open(plan.directory);
+    if (plan.folder)
+        plan.refusals.append(ExportDirectory::insidePackages(*plan.folder, plan.directory, documents));
     plan.directoryRefused = !plan.refusals.isEmpty();
 }
 
@@ -76,10 +82,11 @@ read(store::ManagedObjectContext& context, const QString& path, const QStringLis
 }
 
 // Keeps only the screenshots named; each name that matches none is refused once, in the order given,
-// with the documents it was looked for in.
+// with the documents it was looked for in. With none read, no name was looked for: the documents are
+// refused already, each saying why.
 void choose(ExportPlan& plan, const QStringList& names)
 {
-    if (names.isEmpty())
+    if (names.isEmpty() || plan.documents.empty())
         return;
     const QSet<QString> wanted(names.begin(), names.end());
     QSet<QString> found;
@@ -112,7 +119,8 @@ void refuseDuplicates(ExportPlan& plan, Qt::CaseSensitivity sensitivity)
     // The document of each file.
     QList<std::size_t> owners;
     for (std::size_t index = 0; index < plan.documents.size(); ++index) {
-        ExportPlan alone{plan.directory, {plan.documents[index]}, {}, {}, false};
+        ExportPlan alone;
+        alone.documents = {plan.documents[index]};
         for (const ExportPlan::Item& item : alone.items()) {
             fileNames.append(item.fileName);
             owners.append(index);
@@ -140,9 +148,10 @@ void refuseDuplicates(ExportPlan& plan, Qt::CaseSensitivity sensitivity)
     plan.documents = std::move(kept);
 }
 
-Qt::CaseSensitivity nameSensitivity(const QString& directory)
+Qt::CaseSensitivity nameSensitivity(const ExportPlan& plan)
 {
-    return ExportFileNames::isCaseSensitive(directory) ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    return !plan.folder || ExportFileNames::isCaseSensitive(*plan.folder) ? Qt::CaseSensitive
+                                                                          : Qt::CaseInsensitive;
 }
 
 } // namespace
@@ -155,8 +164,9 @@ int ExportPlan::Document::filesPerScreenshot() const
 ExportPlan ExportPlan::ofDocument(store::ManagedObjectContext& context, const QString& directory,
                                   const QString& documentPath)
 {
-    ExportPlan plan{directory, {}, {}, {}, false};
-    checkDirectory(plan, named(documentPath));
+    ExportPlan plan;
+    plan.directory = directory;
+    openDirectory(plan, named(documentPath));
     if (plan.directoryRefused)
         return plan;
     auto document = read(context, {}, {});
@@ -165,15 +175,16 @@ ExportPlan ExportPlan::ofDocument(store::ManagedObjectContext& context, const QS
         return plan;
     }
     plan.documents.push_back(std::move(*document));
-    refuseDuplicates(plan, nameSensitivity(directory));
+    refuseDuplicates(plan, nameSensitivity(plan));
     return plan;
 }
 
 ExportPlan ExportPlan::ofDocuments(const QString& directory, const QStringList& paths,
                                    const QStringList& screenshotNames, const QStringList& languages)
 {
-    ExportPlan plan{directory, {}, {}, {}, false};
-    checkDirectory(plan, paths);
+    ExportPlan plan;
+    plan.directory = directory;
+    openDirectory(plan, paths);
     if (plan.directoryRefused)
         return plan;
     // Only one document is open at a time: each is closed again once read.
@@ -190,25 +201,32 @@ ExportPlan ExportPlan::ofDocuments(const QString& directory, const QStringList& 
             plan.refusals.append(document.error());
     }
     choose(plan, screenshotNames);
-    refuseDuplicates(plan, nameSensitivity(directory));
+    refuseDuplicates(plan, nameSensitivity(plan));
     return plan;
 }
 
-ExportPlan ExportPlan::ofScreenshots(const QList<model::Screenshot*>& screenshots, const QString& directory,
+ExportPlan ExportPlan::ofScreenshots(const QList<model::Screenshot*>& screenshots,
+                                     const ExportFileWriter::Folder& folder, const QString& directory,
                                      const QStringList& languages)
 {
     Document document{{}, {}, languages};
     for (model::Screenshot* screenshot : screenshots)
         document.screenshots.append(planned(*screenshot));
-    return ExportPlan{directory, {std::move(document)}, {}, {}, false};
+    ExportPlan plan;
+    plan.directory = directory;
+    plan.documents.push_back(std::move(document));
+    plan.folder = folder;
+    return plan;
 }
 
 ExportPlan ExportPlan::ofScreenshot(model::Screenshot& screenshot, const QString& path,
                                     const QString& language, const QString& documentPath)
 {
     const QFileInfo file(path);
-    ExportPlan plan{file.absolutePath(), {}, NamedFile{file.fileName(), language}, {}, false};
-    checkPackages(plan, named(documentPath));
+    ExportPlan plan;
+    plan.directory = file.absolutePath();
+    plan.namedFile = NamedFile{file.fileName(), language};
+    openFolderOfFile(plan, named(documentPath));
     if (!plan.directoryRefused)
         plan.documents.push_back(Document{{}, {planned(screenshot)}, {}});
     return plan;
@@ -223,7 +241,8 @@ std::optional<ActionAlert> ExportPlan::checkNames(store::ManagedObjectContext& c
                                document.error().subject + ')'};
     // Screenshots that share a file in one folder share it in every language's.
     document->languages.clear();
-    ExportPlan plan{{}, {std::move(*document)}, {}, {}, false};
+    ExportPlan plan;
+    plan.documents.push_back(std::move(*document));
     refuseDuplicates(plan, Qt::CaseSensitive);
     if (plan.refusals.isEmpty())
         return std::nullopt;

@@ -2,7 +2,9 @@
 
 #include "document/editing/ActionAlert.h"
 #include "document/export/ExportFailure.h"
+#include "document/export/ExportFileWriter.h"
 #include "document/export/ExportRefusal.h"
+#include "foundation/Expected.h"
 #include "store/StoreForward.h"
 
 #include <QList>
@@ -88,6 +90,11 @@ struct ExportPlan
     QList<ExportRefusal> refusals;
     // Whether the directory takes no file: no document was read then.
     bool directoryRefused = false;
+    // The directory, opened once as the plan was checked (ExportDirectory): the export writes everything
+    // relative to it, so the folder checked is the folder written into, whatever comes to stand under its
+    // path meanwhile. Otherwise why it could not be opened, which fails every file.
+    foundation::Expected<ExportFileWriter::Folder, QString> folder =
+        foundation::Unexpected(QStringLiteral("The directory was not opened."));
 
     // The document window's Export All, once the directory is chosen: every screenshot of context into
     // directory, in each of the document's languages when it has several. Refused when directory takes no
@@ -104,10 +111,11 @@ struct ExportPlan
     // refused. The others are written.
     static ExportPlan ofDocuments(const QString& directory, const QStringList& paths,
                                   const QStringList& screenshotNames, const QStringList& languages);
-    // Only screenshots, in that order, into directory, once in each of languages (codes of their
-    // document's languages), or straight into it when there are none. Unchecked: whoever chose them has
-    // checked the directory and the names already.
-    static ExportPlan ofScreenshots(const QList<model::Screenshot*>& screenshots, const QString& directory,
+    // Only screenshots, in that order, into folder (opened as directory), once in each of languages
+    // (codes of their document's languages), or straight into it when there are none. Unchecked: whoever
+    // chose them has checked the folder and the names already.
+    static ExportPlan ofScreenshots(const QList<model::Screenshot*>& screenshots,
+                                    const ExportFileWriter::Folder& folder, const QString& directory,
                                     const QStringList& languages);
     // One screenshot to the file at path, whatever its name, with its captions in language. Refused, as
     // ofDocument refuses, when the file's folder lies inside a document package.

@@ -27,6 +27,7 @@ ActionAlert ExportRefusal::alert() const
     case Reason::duplicateNames:
         return {QStringLiteral("Duplicate names"),
                 QStringLiteral("There are multiple screenshots with the same name. ") + changeNames};
+    case Reason::unreachableDirectory:
     case Reason::unreadable:
     case Reason::missingLanguage:
     case Reason::missingScreenshot:
@@ -43,6 +44,8 @@ QString ExportRefusal::line() const
         return QStringLiteral("The directory “%1” does not exist.").arg(subject);
     case Reason::notADirectory:
         return QStringLiteral("“%1” is not a directory.").arg(subject);
+    case Reason::unreachableDirectory:
+        return QStringLiteral("The directory “%1” could not be opened. (%2)").arg(subject, detail);
     case Reason::insideDocument:
         if (document.isEmpty())
             return QStringLiteral("The directory “%1” lies inside the document %2, which is only read.")

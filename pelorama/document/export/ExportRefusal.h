@@ -13,9 +13,11 @@ struct ExportRefusal
 {
     enum class Reason
     {
-        // The directory: not there, something else than a directory, inside a document package.
+        // The directory: not there, something else than a directory, not to be opened (the system's
+        // reason in detail), inside a document package.
         missingDirectory,
         notADirectory,
+        unreachableDirectory,
         insideDocument,
         // A document: it does not open, its screenshots cannot be fetched, it lacks a language asked for.
         unreadable,
@@ -35,8 +37,8 @@ struct ExportRefusal
     // What it is about: the directory, the error's description, the language, the screenshot's name, the
     // file's name.
     QString subject;
-    // For insideDocument the package the directory lies inside, for missingLanguage the languages the
-    // document has.
+    // For insideDocument the package the directory lies inside, for unreachableDirectory the system's
+    // reason, for missingLanguage the languages the document has.
     QString detail;
 
     // As the document window says it.

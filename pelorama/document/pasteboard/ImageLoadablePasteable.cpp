@@ -51,17 +51,25 @@ ImageLoadablePasteable::additionalPasteboardData(store::ManagedObject& object) c
     return std::nullopt;
 }
 
-CopyPasteable::CheckedExtras ImageLoadablePasteable::checkAdditionalPasteboardData(const QVariantMap&,
-                                                                                   const QVariantMap& extras,
-                                                                                   PasteCheck& check) const
+CopyPasteable::CheckedExtras
+ImageLoadablePasteable::checkAdditionalPasteboardData(const QVariantMap& checkedAttributes,
+                                                      const QVariantMap& extras, PasteCheck& check) const
 {
     QVariantMap checked;
-    // An asset of another kind is none: the picture is pasted as a copy without its asset would be.
+    // A picture naming an asset that an earlier picture of the paste brings shares that one, and its own
+    // copy stays behind uncounted: only an asset left in the checked extras can be inserted, so every
+    // asset a paste inserts has its bytes counted. An asset of another kind is none: the picture is pasted
+    // as a copy without its asset would be.
+    const QVariant named = checkedAttributes.value(model::ImageLoadable::assetIdentifierAttribute.key());
+    const bool shared = named.typeId() == QMetaType::QString && check.pastesAsset(named.toString());
     if (const auto asset = extras.constFind(assetKey);
-        asset != extras.constEnd() && asset->typeId() == QMetaType::QVariantMap) {
+        !shared && asset != extras.constEnd() && asset->typeId() == QMetaType::QVariantMap) {
         auto checkedAsset = check.dictionary(model::entityName<model::Asset>(), asset->toMap());
         if (!checkedAsset)
             return {std::nullopt, checkedAsset.error()};
+        if (const QVariant identifier = checkedAsset->value(model::Asset::uniqueIdentifierAttribute.key());
+            identifier.typeId() == QMetaType::QString)
+            check.addPastedAsset(identifier.toString());
         checked.insert(assetKey, *checkedAsset);
     }
     if (const auto picture = extras.constFind(imageKey); picture != extras.constEnd()) {

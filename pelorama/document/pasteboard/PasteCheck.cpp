@@ -122,9 +122,13 @@ foundation::Expected<QVariant, QString> PasteCheck::attributeValue(const QString
                                                                    const QVariant& value)
 {
     if (value.typeId() != QMetaType::QString) {
-        if (std::optional<QVariant> storable = attribute.storableValue(value))
-            return *storable;
-        return Unexpected(pasteboardValueProblem(entityName, attribute, value));
+        std::optional<QVariant> storable = attribute.storableValue(value);
+        if (!storable)
+            return Unexpected(pasteboardValueProblem(entityName, attribute, value));
+        // Data is kept as it is, once for every place, as a text is.
+        if (storable->typeId() == QMetaType::QByteArray && !count(storable->toByteArray().size()))
+            return Unexpected(tooLarge());
+        return *storable;
     }
     // A store keeps a text as it is: checked once, however many places share it.
     const QString text = value.toString();
@@ -135,13 +139,22 @@ foundation::Expected<QVariant, QString> PasteCheck::attributeValue(const QString
                                                 attribute.storableValue(value).has_value()});
     if (!known->storable)
         return Unexpected(pasteboardValueProblem(entityName, attribute, value));
-    m_characters += known->characters;
-    if (m_characters > maximumCharacters)
-        return Unexpected(
-            QStringLiteral("The texts of the copy come to more than %1 characters, each counted "
-                           "as often as it is pasted; a paste takes at most %1.")
-                .arg(maximumCharacters));
+    if (!count(known->characters))
+        return Unexpected(tooLarge());
     return value;
+}
+
+bool PasteCheck::count(qint64 size)
+{
+    m_characters += size;
+    return m_characters <= maximumCharacters;
+}
+
+QString PasteCheck::tooLarge()
+{
+    return QStringLiteral("The texts and data of the copy come to more than %1 characters and bytes, each "
+                          "counted as often as it is pasted; a paste takes at most %1.")
+        .arg(maximumCharacters);
 }
 
 } // namespace pelorama::document

@@ -16,7 +16,6 @@
 #include "store/ScopedUndoGroup.h"
 #include "tessaline/Shared/MarkupParser.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QLocale>
@@ -195,12 +194,23 @@ ExportReport exportCatalogs(store::ManagedObjectContext& context, const QString&
                             const QString& documentName, const QDateTime& revised,
                             const QString& documentPath)
 {
+    return exportCatalogs(context, ExportFileWriter::Folder::open(folder), folder, documentName, revised,
+                          documentPath);
+}
+
+ExportReport exportCatalogs(store::ManagedObjectContext& context,
+                            const foundation::Expected<ExportFileWriter::Folder, QString>& opened,
+                            const QString& folder, const QString& documentName, const QDateTime& revised,
+                            const QString& documentPath)
+{
     ExportReport report;
-    if (const QList<ExportRefusal> refusals = ExportDirectory::insidePackages(
-            folder, documentPath.isEmpty() ? QStringList() : QStringList{documentPath});
-        !refusals.isEmpty()) {
-        report.refusal = refusals.front();
-        return report;
+    if (opened) {
+        if (const QList<ExportRefusal> refusals = ExportDirectory::insidePackages(
+                *opened, folder, documentPath.isEmpty() ? QStringList() : QStringList{documentPath});
+            !refusals.isEmpty()) {
+            report.refusal = refusals.front();
+            return report;
+        }
     }
     const model::DocumentLanguages languages = model::DocumentLanguages::of(context);
     const auto captions = captionsOf(context);
@@ -241,7 +251,11 @@ ExportReport exportCatalogs(store::ManagedObjectContext& context, const QString&
             report.failures.append({fileName, bytes.error().text()});
             continue;
         }
-        auto staged = ExportFileWriter::stage(QDir(folder).filePath(fileName), *bytes);
+        if (!opened) {
+            report.failures.append({fileName, opened.error()});
+            continue;
+        }
+        auto staged = ExportFileWriter::stage(*opened, fileName, *bytes);
         std::optional<QString> failed = staged ? staged->putInPlace() : staged.error();
         if (failed)
             report.failures.append({fileName, *failed});

@@ -2,6 +2,7 @@
 
 #include "document/editing/ActionAlert.h"
 #include "document/export/ExportFailure.h"
+#include "document/export/ExportFileWriter.h"
 #include "document/export/ExportRefusal.h"
 #include "document/translations/PoError.h"
 #include "foundation/Expected.h"
@@ -38,6 +39,12 @@ struct ExportReport
 // inside a document package (the document's own at documentPath, however reached, or any other).
 ExportReport exportCatalogs(store::ManagedObjectContext& context, const QString& folder,
                             const QString& documentName, const QDateTime& revised,
+                            const QString& documentPath = {});
+// The same into the folder opened once as folder, checked and written into relative to what was opened;
+// when it could not be opened, every file fails with why.
+ExportReport exportCatalogs(store::ManagedObjectContext& context,
+                            const foundation::Expected<ExportFileWriter::Folder, QString>& opened,
+                            const QString& folder, const QString& documentName, const QDateTime& revised,
                             const QString& documentPath = {});
 
 // The one alert that names the files not written and the texts left out; none when all went well.

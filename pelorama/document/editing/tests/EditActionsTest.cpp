@@ -1,5 +1,6 @@
 #include "document/editing/EditActions.h"
 
+#include "SharedArchiveData.h"
 #include "TestDocument.h"
 #include "document/editing/ScreenshotOrdering.h"
 #include "document/pasteboard/PasteCheck.h"
@@ -533,8 +534,9 @@ TEST_F(EditActionsTest, ATextThatManyCaptionsShareCountsOnceForEachOfThem)
     ASSERT_TRUE(alert.has_value());
     EXPECT_EQ(
         alert->informativeText,
-        "Could not paste objects. (A Screenshot is not valid: The texts of the copy come to more than "
-        "536870912 characters, each counted as often as it is pasted; a paste takes at most 536870912.)");
+        "Could not paste objects. (A Screenshot is not valid: The texts and data of the copy come to more "
+        "than 536870912 characters and bytes, each counted as often as it is pasted; a paste takes at most "
+        "536870912.)");
     EXPECT_EQ(m_document.names(), (QStringList{"S0", "S1", "S2"}));
     EXPECT_FALSE(m_document.context().hasChanges());
 
@@ -543,6 +545,93 @@ TEST_F(EditActionsTest, ATextThatManyCaptionsShareCountsOnceForEachOfThem)
     const QList<model::DrawableMapping*> mappings = at(3).drawableMappings();
     ASSERT_EQ(mappings.size(), most);
     EXPECT_EQ(dynamic_cast<model::TextRect*>(mappings.back()->drawable())->text().size(), length);
+}
+
+// An archive may keep one asset's bytes once, however many pictures bring them, and a paste inserts an
+// asset for every identifier its pictures name that the document lacks: the bytes count once for each
+// asset inserted, against the item's bound, as a text's characters do. Pictures that share one asset, as
+// a real copy's do, bring it once.
+TEST_F(EditActionsTest, APicturesBytesCountOnceForEveryAssetThePasteInserts)
+{
+    addThree();
+    ASSERT_TRUE(m_document.context().save().hasValue());
+    TestDocument other;
+    const QVariantMap source = document::pasteboardDictionary(other.addFilledScreenshot("Pictured", 0));
+    const QVariantMap picture = source.value("drawableMappings").toList().at(1).toMap();
+    const QByteArray marker = "one picture for all";
+    const QByteArray bytes(qsizetype(1) << 20, 'p');
+    // pictures mappings of the picture, each naming identifier(i), all bringing one asset.
+    const auto item = [&](qsizetype pictures, const std::function<QString(qsizetype)>& identifier) {
+        QVariantList mappings;
+        for (qsizetype i = 0; i < pictures; ++i) {
+            QVariantMap mapping = picture;
+            QVariantMap extras = mapping.value(document::pasteboardExtrasKey).toMap();
+            QVariantMap image = extras.value("drawable").toMap();
+            QVariantMap imageExtras = image.value(document::pasteboardExtrasKey).toMap();
+            QVariantMap asset = imageExtras.value("asset").toMap();
+            asset.insert("data", marker);
+            asset.insert("uniqueIdentifier", "shared");
+            imageExtras.insert("asset", asset);
+            image.insert(document::pasteboardExtrasKey, imageExtras);
+            image.insert("assetIdentifier", identifier(i));
+            extras.insert("drawable", image);
+            mapping.insert(document::pasteboardExtrasKey, extras);
+            mappings.append(mapping);
+        }
+        QVariantMap crafted = source;
+        crafted.insert("drawableMappings", mappings);
+        return testsupport::sharingData(*document::PasteboardArchive::archivedData(crafted), marker, bytes);
+    };
+    const auto apart = [](qsizetype i) {
+        return "apart-" + QString::number(i);
+    };
+    const auto shared = [](qsizetype) {
+        return QStringLiteral("shared");
+    };
+    const qsizetype most = document::PasteCheck::maximumCharacters / bytes.size();
+    struct Case
+    {
+        const char* name;
+        qsizetype pictures;
+        std::function<QString(qsizetype)> identifier;
+        bool pasted;
+        int assets;
+    };
+    const Case cases[] = {
+        {"an asset for each picture, beyond the bound", most + 1, apart, false, 0},
+        {"an asset for each picture, within the bound", most - 12, apart, true, int(most - 12)},
+        {"one asset that every picture names", most + 1, shared, true, 1},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const QByteArray archive = item(test.pictures, test.identifier);
+        ASSERT_FALSE(archive.isEmpty());
+        ASSERT_LT(archive.size(), bytes.size() * 2);
+        ASSERT_TRUE(m_document.context().save().hasValue());
+
+        const std::optional<ActionAlert> alert = m_actions.paste({archive});
+
+        if (!test.pasted) {
+            ASSERT_TRUE(alert.has_value());
+            EXPECT_EQ(
+                alert->informativeText.toStdString(),
+                "Could not paste objects. (A Screenshot is not valid: The texts and data of the copy come "
+                "to more than 536870912 characters and bytes, each counted as often as it is pasted; a "
+                "paste takes at most 536870912.)");
+            EXPECT_FALSE(m_document.context().hasChanges());
+            continue;
+        }
+        ASSERT_EQ(alert, std::nullopt);
+        EXPECT_EQ(m_document.names().size(), 4);
+        EXPECT_EQ(at(3).drawableMappings().size(), test.pictures);
+        EXPECT_EQ(m_document.count<model::Asset>(), test.assets);
+        for (model::DrawableMapping* mapping : at(3).drawableMappings()) {
+            const auto* image = dynamic_cast<model::Image*>(mapping->drawable());
+            ASSERT_NE(image, nullptr);
+            ASSERT_EQ(image->assetIdentifier(), "shared");
+        }
+        m_document.context().rollback();
+    }
 }
 
 // A crafted clipboard may hold numbers far beyond what the inspector makes: they paste as they are, as a

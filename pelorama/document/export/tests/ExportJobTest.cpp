@@ -2,7 +2,6 @@
 
 #include "ExactImages.h"
 #include "TestDocument.h"
-#include "document/export/ExportFileNames.h"
 #include "document/export/ExportPlan.h"
 #include "model/attributes/LanguageCode.h"
 #include "model/entities/DrawableMapping.h"
@@ -18,6 +17,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
@@ -25,6 +25,7 @@
 #include <QThread>
 #include <QThreadPool>
 #include <QTimer>
+#include <functional>
 #include <future>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -34,7 +35,6 @@ using namespace pelorama;
 using document::ActionAlert;
 using document::ExportJob;
 using document::ExportPlan;
-namespace names = document::ExportFileNames;
 
 namespace {
 
@@ -155,24 +155,29 @@ TEST_F(ExportJobTest, FilesThatCannotBeWrittenAreNamedInOneAlertAndTheOthersAreW
 // however many workers render and wherever such names stand, every one is written.
 TEST_F(ExportJobTest, NamesOfNoFileOfTheirOwnAreWrittenAsTheirLegalFilesWhateverTheWorkerCount)
 {
-    const QList<QStringList> orders{
-        {"", ".", "Home"}, {"Home", "", "."}, {"", ".", ".."}, {"A", "", "B", ".", "C"}};
+    const struct
+    {
+        QStringList order;
+        QStringList written;
+    } cases[] = {
+        {{"", ".", "Home"}, {"..png", ".png", "Home.png"}},
+        {{"Home", "", "."}, {"..png", ".png", "Home.png"}},
+        {{"", ".", ".."}, {"...png", "..png", ".png"}},
+        {{"A", "", "B", ".", "C"}, {"..png", ".png", "A.png", "B.png", "C.png"}},
+    };
     for (const int workers : {1, 2, QThread::idealThreadCount()}) {
-        for (const QStringList& order : orders) {
+        for (const auto& [order, written] : cases) {
             TestDocument document;
-            QStringList written;
             for (const QString& name : order) {
                 model::Screenshot& screenshot =
                     document.addScreenshot(name, document.count<model::Screenshot>());
                 screenshot.setSize({20, 10});
-                written.append(names::fileName(name));
             }
             const QTemporaryDir directory;
             const auto [alert, steps] = exportAll(document, directory.path(), workers);
 
             const QString context = QString::number(workers) + " workers, " + order.join('|');
             EXPECT_EQ(alert, std::nullopt) << context.toStdString();
-            written.sort();
             EXPECT_EQ(QDir(directory.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), written)
                 << context.toStdString();
             EXPECT_EQ(steps.size(), written.size()) << context.toStdString();
@@ -469,6 +474,47 @@ TEST_F(ExportJobTest, ALanguageFolderReplacedWhileTheExportRunsIsNotFollowed)
     for (const QString& name : names)
         written.append(name + ".png");
     EXPECT_EQ(QDir(m_directory.filePath("en-US")).entryList(QDir::Files, QDir::Name), written);
+}
+
+// The directory is opened once, as its plan is checked, and written into through what was opened: a link
+// swapped meanwhile for one into a document package leads nothing there, on the road of a directory
+// and on that of a file named in it.
+TEST_F(ExportJobTest, ALinkSwappedAfterTheCheckLeadsNoFileIntoAPackage)
+{
+    model::Screenshot& home = add("Home");
+    const QDir root(m_directory.path());
+    ASSERT_TRUE(root.mkpath("Doc.pelorama") && root.mkpath("out"));
+    const QString package = root.filePath("Doc.pelorama");
+    const QString link = root.filePath("chosen");
+    const struct
+    {
+        const char* road;
+        std::function<ExportPlan()> plan;
+        QStringList written;
+    } cases[] = {
+        {"a directory",
+         [&] { return ExportPlan::ofDocument(m_document.context(), link, package); },
+         {"Home.png"}},
+        {"a file named in it",
+         [&] { return ExportPlan::ofScreenshot(home, QDir(link).filePath("named.png"), {}, package); },
+         {"named.png"}},
+    };
+    for (const auto& [road, makePlan, written] : cases) {
+        SCOPED_TRACE(road);
+        QFile::remove(link);
+        ASSERT_TRUE(QFile::link(root.filePath("out"), link));
+        ExportPlan plan = makePlan();
+        ASSERT_EQ(plan.refusals, QList<document::ExportRefusal>());
+        ASSERT_TRUE(QFile::remove(link) && QFile::link(package, link));
+
+        ExportJob job(std::move(plan), m_resources);
+        EXPECT_EQ(runToEnd(job).alert, std::nullopt);
+
+        EXPECT_TRUE(QDir(package).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+        EXPECT_EQ(QDir(root.filePath("out")).entryList(QDir::Files | QDir::Hidden), written);
+        for (const QString& file : written)
+            QFile::remove(QDir(root.filePath("out")).filePath(file));
+    }
 }
 
 // However many workers there are, the renders under way hold no more pictures together than the byte

@@ -2,6 +2,7 @@
 
 #include "DocumentStack.h"
 #include "TestDocument.h"
+#include "document/export/ExportDirectory.h"
 #include "document/export/ExportFileNames.h"
 #include "document/translations/TranslationFiles.h"
 #include "model/attributes/LanguageCode.h"
@@ -10,9 +11,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 using namespace pelorama;
 using document::ActionAlert;
@@ -82,7 +86,7 @@ TEST(ExportFileNamesTest, DuplicatesAreFoundAmongTheFileNames)
               (QList<qsizetype>{0, 1, 2}));
     // The file system this test runs on tells names apart by case.
     QTemporaryDir directory;
-    EXPECT_TRUE(names::isCaseSensitive(directory.path()));
+    EXPECT_TRUE(names::isCaseSensitive(*document::ExportFileWriter::Folder::open(directory.path())));
     EXPECT_TRUE(QDir(directory.path()).isEmpty());
 }
 
@@ -244,4 +248,106 @@ TEST(ExportPlanFetchTest, AFetchThatFailsIsSaidAsTheStepThatFetchedSays)
     EXPECT_TRUE(plan.documents.empty());
     const ExportRefusal ofDocument{ExportRefusal::Reason::fetchFailed, {"App.pelorama"}, description, {}};
     EXPECT_EQ(ofDocument.line(), "App.pelorama: Export error: " + description);
+}
+
+// A folder that is there but may not be entered is said with the system's reason on every road that
+// checks the directory, not as one that does not exist.
+TEST_F(ExportPlanTest, AFolderThatMayNotBeEnteredIsSaidWithTheSystemsReason)
+{
+    add("Home");
+    const QDir root(m_directory.path());
+    ASSERT_TRUE(root.mkpath("locked/inner"));
+    const QString locked = root.filePath("locked");
+    const QString inner = root.filePath("locked/inner");
+    ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::ReadOwner));
+    const bool entered = QFileInfo(inner).isDir();
+    if (entered) {
+        QFile::setPermissions(locked,
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        GTEST_SKIP() << "running with the right to enter any folder";
+    }
+    const QString line = "The directory “" + inner + "” could not be opened. (Permission denied)";
+
+    const ExportPlan window = ExportPlan::ofDocument(m_document.context(), inner);
+    const ExportPlan commandLine = ExportPlan::ofDocuments(inner, {}, {}, {});
+
+    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_TRUE(window.directoryRefused);
+    ASSERT_EQ(window.refusals.size(), 1);
+    EXPECT_EQ(window.refusals.front().alert(), (ActionAlert{"Export failed", line}));
+    EXPECT_TRUE(commandLine.directoryRefused);
+    ASSERT_EQ(commandLine.refusals.size(), 1);
+    EXPECT_EQ(commandLine.refusals.front().line(), line);
+}
+
+// A link to the chosen folder swapped, after it was opened, for one into a document package: the check,
+// the probe of letter case and the captions for translation all concern the folder opened, and nothing
+// goes into the package.
+TEST_F(ExportPlanTest, WhatIsCheckedAndWrittenIsTheFolderOpened)
+{
+    add("Home");
+    const QDir root(m_directory.path());
+    ASSERT_TRUE(root.mkpath("Doc.pelorama/inside") && root.mkpath("out"));
+    const QString package = root.filePath("Doc.pelorama");
+    const QString link = root.filePath("chosen");
+    const auto pointAt = [&](const QString& target) {
+        QFile::remove(link);
+        return QFile::link(target, link);
+    };
+    const auto isEmpty = [](const QString& folder) {
+        return QDir(folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+
+    // The package check.
+    ASSERT_TRUE(pointAt(root.filePath("out")));
+    auto outside = document::ExportDirectory::open(link, {package});
+    ASSERT_TRUE(outside.hasValue());
+    ASSERT_TRUE(pointAt(QDir(package).filePath("inside")));
+    auto inside = document::ExportDirectory::open(link, {package});
+    ASSERT_FALSE(inside.hasValue());
+    ASSERT_TRUE(pointAt(root.filePath("out")));
+    EXPECT_EQ(document::ExportDirectory::insidePackages(*outside, link, {package}), QList<ExportRefusal>());
+    ASSERT_TRUE(pointAt(package));
+    EXPECT_EQ(document::ExportDirectory::insidePackages(*outside, link, {package}), QList<ExportRefusal>());
+    const auto opened = document::ExportFileWriter::Folder::open(QDir(package).filePath("inside"));
+    ASSERT_TRUE(pointAt(root.filePath("out")));
+    EXPECT_EQ(document::ExportDirectory::insidePackages(*opened, link, {package}).size(), 1);
+
+    // The probe of letter case, seen as the system reports files made.
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    const int intoPackage = inotify_add_watch(watch, QFile::encodeName(package).constData(), IN_CREATE);
+    const int intoOut =
+        inotify_add_watch(watch, QFile::encodeName(root.filePath("out")).constData(), IN_CREATE);
+    ASSERT_TRUE(intoPackage >= 0 && intoOut >= 0);
+    ASSERT_TRUE(pointAt(package));
+    EXPECT_TRUE(names::isCaseSensitive(*outside));
+    QStringList made;
+    alignas(inotify_event) char events[4096];
+    for (ssize_t length = read(watch, events, sizeof events); length > 0;
+         length = read(watch, events, sizeof events)) {
+        for (ssize_t at = 0; at < length;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+            made.append((event->wd == intoPackage ? "package: " : "out: ") +
+                        QFile::decodeName(event->len ? event->name : ""));
+            at += ssize_t(sizeof(inotify_event) + event->len);
+        }
+    }
+    ::close(watch);
+    ASSERT_EQ(made.size(), 1);
+    EXPECT_TRUE(made.front().startsWith("out: pelorama-case-probe-")) << made.front().toStdString();
+    EXPECT_TRUE(isEmpty(root.filePath("out")));
+
+    // The captions for translation.
+    ASSERT_TRUE(model::LanguageEditing::addLanguage(m_document.context(), "de-DE"));
+    ASSERT_TRUE(pointAt(root.filePath("out")));
+    const auto forTranslation = document::ExportFileWriter::Folder::open(link);
+    ASSERT_TRUE(pointAt(package));
+    const auto report = document::TranslationFiles::exportCatalogs(
+        m_document.context(), forTranslation, link, "Doc", QDateTime::currentDateTimeUtc(), package);
+    EXPECT_EQ(document::TranslationFiles::exportAlert(report), std::nullopt);
+    EXPECT_EQ(QDir(root.filePath("out")).entryList(QDir::Files | QDir::Hidden), QStringList{"de-DE.po"});
+    EXPECT_EQ(QDir(package).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"inside"});
+    EXPECT_TRUE(isEmpty(QDir(package).filePath("inside")));
 }
