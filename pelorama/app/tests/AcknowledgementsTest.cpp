@@ -65,6 +65,7 @@ const struct
 } credits[] = {
     {"libQt6*", "Qt"},
     {"libxcb", "libxcb"},
+    {"libXau", "libXau"},
     {"libOpenGL", "libglvnd (libOpenGL, libGLX)"},
     {"libGLX", "libglvnd (libOpenGL, libGLX)"},
     {"libsqlite3", "SQLite"},
