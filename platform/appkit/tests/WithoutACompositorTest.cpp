@@ -1,14 +1,21 @@
 // On an X11 display without a compositing manager, windows cannot be see-through: a popover is cut to its
-// outline, so that what lies beneath its corners and beside its arrow shows rather than black. Each test
-// runs in a child of the test program, on an X server of its own with no window manager.
+// outline, so that what lies beneath its corners and beside its arrow shows rather than black, and an alert
+// takes the keyboard as it appears. Each test runs in a child of the test program, on an X server of its
+// own with no window manager, where nothing else gives a window the focus.
+#include "appkit/widgets/AlertActivation.h"
+#include "appkit/widgets/FileErrorAlert.h"
+#include "appkit/widgets/OpenPanel.h"
 #include "appkit/widgets/Popover.h"
 #include "appkit/widgets/ViewController.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -101,4 +108,49 @@ TEST(WithoutACompositorTest, APopoverShowsWhatLiesBesideItsArrow)
             << beside.x() - frame.left() << "," << beside.y() - frame.top()
             << " of the popover: " << screenColourAt(beside).name().toStdString();
     }
+}
+
+// A window-modal alert shown while its window has the keyboard, and a modal one run on its own, each
+// take the keyboard: Return answers them.
+TEST(WithoutACompositorTest, AnAlertTakesTheKeyboardAsItAppears)
+{
+    if (ranOnBareX11(QStringLiteral("WithoutACompositorTest.AnAlertTakesTheKeyboardAsItAppears")))
+        return;
+    appkit::AlertActivation activation;
+    qApp->installEventFilter(&activation);
+    QWidget window;
+    window.setGeometry(100, 100, 400, 300);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    QPointer<QMessageBox> sheet;
+    auto* panel = new appkit::OpenPanel;
+    panel->beginSheetModal(&window, [&](appkit::OpenPanel::Response) {
+        QTimer::singleShot(
+            200, [&] { sheet = appkit::FileErrorAlert::presentMessage(&window, QStringLiteral("No.")); });
+    });
+    ASSERT_TRUE(QTest::qWaitForWindowActive(panel));
+    QTest::keyClick(panel, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet.isNull(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet && QApplication::activeWindow() == sheet; }))
+        << "the alert has not the keyboard";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !sheet; }));
+
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    bool answered = false;
+    QTimer::singleShot(0, [&] {
+        answered = QTest::qWaitFor([] {
+            auto* alert = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            return alert && QApplication::activeWindow() == alert;
+        });
+        if (QWidget* focus = QApplication::focusWidget())
+            QTest::keyClick(focus, Qt::Key_Return);
+        else if (QWidget* alert = QApplication::activeModalWidget())
+            alert->close();
+    });
+    QMessageBox::warning(&window, QString(), QStringLiteral("No, again."));
+    EXPECT_TRUE(answered) << "the modal alert has not the keyboard";
 }
