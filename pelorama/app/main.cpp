@@ -4,6 +4,7 @@
 #include "app/export/CommandLine.h"
 #include "app/export/ExportCommand.h"
 #include "app/export/ExportProgressPrinter.h"
+#include "app/launch/ConnectionDeadline.h"
 #include "app/launch/WindowPlatform.h"
 #include "foundation/TerminationSignals.h"
 #include "model/rendering/RenderPool.h"
@@ -20,6 +21,7 @@
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <unistd.h>
@@ -78,11 +80,17 @@ void whileStartingPlatform(QtMsgType type, const QMessageLogContext& context, co
     print(stderr, qFormatLogMessage(type, context, message) + u'\n');
 }
 
+// noAnswer, when given, is said where the display stops answering while Qt connects to it.
 template <typename Application, PlatformChoice choice>
-std::unique_ptr<Application> makeApplication(QtArguments& arguments)
+std::unique_ptr<Application> makeApplication(QtArguments& arguments, const QString& noAnswer = {})
 {
     const QtMessageHandler messageHandler = qInstallMessageHandler(whileStartingPlatform<choice>);
+    std::optional<pelorama::app::ConnectionDeadline> connecting;
+    if (!noAnswer.isEmpty())
+        connecting.emplace((QStringLiteral("pelorama: ") + noAnswer + u'\n').toLocal8Bit(),
+                           pelorama::app::WindowPlatform::answerLimit);
     auto application = std::make_unique<Application>(arguments.count(), arguments.data());
+    connecting.reset();
     qInstallMessageHandler(messageHandler);
     return application;
 }
@@ -100,9 +108,11 @@ int openDocuments(QtArguments& qtArguments, const QStringList& documents)
         qtArguments.usePlatform(platform->platform);
     if (!platform->platform.isEmpty() && !platform->platform.startsWith("xcb"))
         qtArguments.removeX11Options();
+    const QString noAnswer = platform->displays.isEmpty() ? QString() : platform->noAnswer();
     const auto application =
-        platform->named ? makeApplication<tessaline::Application, PlatformChoice::named>(qtArguments)
-                        : makeApplication<tessaline::Application, PlatformChoice::display>(qtArguments);
+        platform->named
+            ? makeApplication<tessaline::Application, PlatformChoice::named>(qtArguments, noAnswer)
+            : makeApplication<tessaline::Application, PlatformChoice::display>(qtArguments, noAnswer);
     // What every render draws from, made before the first and gone before the application object.
     const pelorama::model::RenderResources::Program renderResources;
 

@@ -12,7 +12,8 @@ QVariantMap compiledInTable()
         {BundleInfo::displayNameKey, QStringLiteral("Pelorama")},
         {BundleInfo::shortVersionKey, QStringLiteral(PELORAMA_SHORT_VERSION)},
         {BundleInfo::versionKey, QStringLiteral(PELORAMA_BUILD_VERSION)},
-        {BundleInfo::copyrightKey, QStringLiteral("Copyright \u00a9 2026 Quillory. All rights reserved.")},
+        {BundleInfo::copyrightKey,
+         QStringLiteral("Copyright \u00a9 2026 Quillory. Licensed under the GNU GPL version 3 or later.")},
         {BundleInfo::identifierKey, QStringLiteral("com.quillory.Pelorama")},
     };
 }

@@ -6,7 +6,9 @@ namespace tessaline {
 
 Application::Application(int& argc, char** argv)
     : QApplication(argc, argv)
-{}
+{
+    installEventFilter(&m_alertActivation);
+}
 
 void Application::orderFrontStandardAboutPanel(QObject*)
 {

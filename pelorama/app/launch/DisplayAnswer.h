@@ -12,6 +12,12 @@ enum class DisplayAnswer
     unreachable,
     // Connected, and no answer within the limit.
     silent,
+    // Began to answer, and had not finished within the limit.
+    unfinished,
+    // Answered with what no display of its kind says.
+    garbled,
+    // Answers, and has not the screen its name asks for (":0.3" of a display with one screen).
+    noSuchScreen,
 };
 
 } // namespace pelorama::app

@@ -1,6 +1,7 @@
 #include "app/launch/WaylandDisplayProbe.h"
 
 #include <QFile>
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdint>
@@ -13,6 +14,9 @@
 namespace pelorama::app::WaylandDisplayProbe {
 
 namespace {
+
+// The largest message libwayland sends.
+constexpr std::uint32_t maximumMessageSize = 4096;
 
 class Socket
 {
@@ -34,17 +38,23 @@ private:
     int m_descriptor;
 };
 
-// Waits for events on the socket until limit; the events that came, 0 on silence.
-short await(int descriptor, short events, std::chrono::milliseconds limit)
+// Waits for events on the socket until deadline; the events that came, 0 on silence.
+short await(int descriptor, short events, std::chrono::steady_clock::time_point deadline)
 {
-    pollfd watched{descriptor, events, 0};
-    const int ready = ::poll(&watched, 1, int(limit.count()));
-    return ready > 0 ? watched.revents : 0;
+    for (;;) {
+        pollfd watched{descriptor, events, 0};
+        const auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const int ready = ::poll(&watched, 1, int(std::max<std::chrono::milliseconds::rep>(left.count(), 0)));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        return ready > 0 ? watched.revents : 0;
+    }
 }
 
 } // namespace
 
-DisplayAnswer ask(const QString& socketPath, std::chrono::milliseconds limit)
+DisplayAnswer ask(const QString& socketPath, std::chrono::steady_clock::time_point deadline)
 {
     const QByteArray path = QFile::encodeName(socketPath);
     sockaddr_un address{};
@@ -59,21 +69,38 @@ DisplayAnswer ask(const QString& socketPath, std::chrono::milliseconds limit)
         // A listener whose queue is full takes no more for now: as good as silent.
         if (errno != EAGAIN && errno != EINPROGRESS)
             return DisplayAnswer::unreachable;
-        if ((await(socket.descriptor(), POLLOUT, limit) & POLLOUT) == 0)
+        if ((await(socket.descriptor(), POLLOUT, deadline) & POLLOUT) == 0)
             return DisplayAnswer::silent;
     }
     // wl_display (object 1) request sync (opcode 0, 12 bytes) making the callback object 2, in the wire
-    // format's host byte order; the display answers with the callback's done event.
-    const std::array<std::uint32_t, 3> sync{1, (12U << 16U) | 0U, 2};
+    // format's host byte order; the display answers first with the callback's done event (object 2, event
+    // 0, 12 bytes), then with the display's delete_id event.
+    constexpr std::uint32_t callback = 2;
+    constexpr std::uint32_t sizeAndOpcode = 12U << 16U;
+    const std::array<std::uint32_t, 3> sync{1, sizeAndOpcode, callback};
     if (::send(socket.descriptor(), sync.data(), sizeof sync, MSG_NOSIGNAL) != ssize_t(sizeof sync))
         return DisplayAnswer::unreachable;
-    const short events = await(socket.descriptor(), POLLIN, limit);
-    if (events == 0)
-        return DisplayAnswer::silent;
-    std::array<char, 8> reply{};
-    return (events & POLLIN) && ::recv(socket.descriptor(), reply.data(), reply.size(), 0) > 0
-               ? DisplayAnswer::answers
-               : DisplayAnswer::unreachable;
+    std::array<std::uint32_t, 2> reply{};
+    std::size_t received = 0;
+    while (received < sizeof reply) {
+        const short events = await(socket.descriptor(), POLLIN, deadline);
+        if (events == 0)
+            return received == 0 ? DisplayAnswer::silent : DisplayAnswer::unfinished;
+        const ssize_t got =
+            (events & POLLIN) ? ::recv(socket.descriptor(), reinterpret_cast<char*>(reply.data()) + received,
+                                       sizeof reply - received, 0)
+                              : 0;
+        if (got < 0 && (errno == EINTR || errno == EAGAIN))
+            continue;
+        if (got <= 0)
+            return received == 0 ? DisplayAnswer::unreachable : DisplayAnswer::garbled;
+        received += std::size_t(got);
+    }
+    // The header of a message of the display's or the callback's, of a size the wire format allows.
+    const std::uint32_t size = reply[1] >> 16U;
+    const bool message = (reply[0] == 1 || reply[0] == callback) && size >= sizeof reply &&
+                         size <= maximumMessageSize && size % 4 == 0;
+    return message ? DisplayAnswer::answers : DisplayAnswer::garbled;
 }
 
 } // namespace pelorama::app::WaylandDisplayProbe

@@ -8,7 +8,7 @@
 namespace pelorama::app::WaylandDisplayProbe {
 
 // Asks the Wayland display whose socket is at socketPath for one round trip (wl_display.sync), waiting
-// at most limit for the reply.
-DisplayAnswer ask(const QString& socketPath, std::chrono::milliseconds limit);
+// until deadline at most for the reply.
+DisplayAnswer ask(const QString& socketPath, std::chrono::steady_clock::time_point deadline);
 
 } // namespace pelorama::app::WaylandDisplayProbe

@@ -18,7 +18,7 @@ class QtArguments;
 // it answers and Qt has a Wayland platform, an X11 display where it answers (WaylandDisplayProbe,
 // X11DisplayProbe). A platform the user named (-platform, QT_QPA_PLATFORM) is taken as named, but for its
 // Wayland or X11 display, which must answer in the same way; of a list ("wayland;xcb") the first that works
-// is taken.
+// is taken. Every display is asked once, all at once, so that the wait is one limit at most.
 struct WindowPlatform
 {
     // How long a display may take to answer: setting up a connection takes a round trip or two, which is
@@ -44,6 +44,13 @@ struct WindowPlatform
     QByteArray platform;
     // Whether the user named it, so that Qt failing to start it is theirs to see named.
     bool named = false;
+    // What names each display Qt may connect to, as the user set it ("DISPLAY=:0"); none for a platform
+    // without one.
+    QStringList displays;
+
+    // The line that says that the displays Qt connects to stopped answering, as the line of a display that
+    // never answered says it.
+    QString noAnswer(std::chrono::milliseconds limit = answerLimit) const;
 
     // The windows' platform, or the line that says why there is no display for them, naming what the user
     // set.

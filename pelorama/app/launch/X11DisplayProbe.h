@@ -8,14 +8,17 @@
 
 namespace pelorama::app {
 
-// Asks an X11 display whether it answers, connecting to it as Qt does (xcb, with the display's
-// authorisation), in a child process: nothing can end a connection attempt of xcb's from outside, and a
-// child that has had no answer in time is killed, leaving nothing behind. The asking starts when the probe
-// is made, so that other displays can be asked meanwhile.
+// Asks an X11 display whether it answers, in a child process: it connects to the display as the X11
+// library does for Qt (the same socket for the name, the same authorisation), sends the connection setup
+// and reads the server's reply, telling the parent as soon as the first bytes of it come. A name or
+// address lookup and a connection attempt cannot be ended from outside but by ending the process: a child
+// that has no verdict in time is killed, and one whose parent ends, however it ends, ends with it, so
+// that nothing is left behind. The asking starts when the probe is made, so that other displays can be
+// asked meanwhile.
 class X11DisplayProbe
 {
 public:
-    // name as DISPLAY names it (":0", "host:1", ...); empty: DISPLAY's.
+    // name as DISPLAY names it (":0", "host:1", ":0.1", ...); empty: DISPLAY's.
     explicit X11DisplayProbe(const QByteArray& name);
     // A child still asking is killed.
     ~X11DisplayProbe();

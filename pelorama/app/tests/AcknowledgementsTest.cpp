@@ -1,7 +1,10 @@
 // The acknowledgements credit every library the program, as built, links.
 #include "app/Acknowledgements.h"
 
+#include "tessaline/Shared/App.h"
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -62,6 +65,7 @@ const struct
 } credits[] = {
     {"libQt6*", "Qt"},
     {"libxcb", "libxcb"},
+    {"libXau", "libXau"},
     {"libOpenGL", "libglvnd (libOpenGL, libGLX)"},
     {"libGLX", "libglvnd (libOpenGL, libGLX)"},
     {"libsqlite3", "SQLite"},
@@ -138,4 +142,21 @@ TEST(AcknowledgementsTest, EveryLibraryTheProgramLinksIsCredited)
         << "the project's own libraries were not followed: " << followed.join(", ").toStdString();
     EXPECT_TRUE(missing.isEmpty()) << "linked and not credited in the acknowledgements: "
                                    << missing.join(", ").toStdString();
+}
+
+// Software centres show the metainfo's licence, the About window the copyright line, the acknowledgements
+// the licence the program as built is conveyed under: all three tell the same.
+TEST(AcknowledgementsTest, TheLicenceIsTheSameWhereverItIsTold)
+{
+    QFile metainfo(QStringLiteral(PELORAMA_METAINFO));
+    ASSERT_TRUE(metainfo.open(QIODevice::ReadOnly));
+    static const QRegularExpression projectLicence(
+        QStringLiteral("<project_license>([^<]*)</project_license>"));
+    EXPECT_EQ(projectLicence.match(QString::fromUtf8(metainfo.readAll())).captured(1), "GPL-3.0-or-later");
+    EXPECT_TRUE(pelorama::app::acknowledgementsText().contains(
+        "covered as a whole by the GNU General Public License version 3 or later"));
+    const QString copyright = tessaline::App::copyright();
+    EXPECT_TRUE(copyright.startsWith("Copyright © 2026 Quillory.")) << copyright.toStdString();
+    EXPECT_TRUE(copyright.contains("GNU GPL version 3 or later")) << copyright.toStdString();
+    EXPECT_FALSE(copyright.contains("rights reserved", Qt::CaseInsensitive)) << copyright.toStdString();
 }

@@ -3,6 +3,7 @@
 #include "app/export/CommandLine.h"
 
 #include "CapturedDiagnostics.h"
+#include "FakeX11Display.h"
 #include "FolderContents.h"
 #include "app/DocumentLock.h"
 #include "document/export/ExportJob.h"
@@ -318,6 +319,53 @@ TEST_F(CommandLineTest, ADisplayThatNeverAnswersHoldsNothingUp)
                       " (no answer within 5 seconds); --export works without one.\n")
             << context;
     }
+}
+
+// A display that answers the check and then stops answering, as Qt connects, holds the windows up no longer
+// than one that never answered; one that answers with garbage, or has not the screen named, is told of as
+// what it did; and the line is the program's alone, with nothing of Qt's beside it.
+TEST_F(CommandLineTest, WhatADisplayDidIsToldInOneLine)
+{
+    using Behaviour = app::testing::FakeX11Display::Behaviour;
+    const struct
+    {
+        Behaviour behaviour;
+        QString screen;
+        QString why;
+    } cases[] = {
+        {Behaviour::greetsThenStalls, "", "no answer within 5 seconds"},
+        {Behaviour::garbage, "", "it answered, but not as an X11 display does"},
+        {Behaviour::greetsThenStalls, ".99", "it has no screen 99"},
+    };
+    for (const auto& expected : cases) {
+        const app::testing::FakeX11Display display(expected.behaviour);
+        ASSERT_FALSE(display.name().isEmpty());
+        const QString name = display.name() + expected.screen;
+        const Outcome run = runProgram({m_package}, std::nullopt, {{"DISPLAY", name}});
+        EXPECT_EQ(run.exitCode, 2) << name.toStdString();
+        EXPECT_EQ(run.err.toStdString(), ("pelorama: The windows need a display, and none answers: DISPLAY=" +
+                                          name + " (" + expected.why + "); --export works without one.\n")
+                                             .toStdString());
+    }
+}
+
+// A program ended while it waits for a display leaves nothing behind: what asks the display for it ends
+// with it.
+TEST_F(CommandLineTest, AProgramEndedDuringTheDisplayCheckLeavesNothingAsking)
+{
+    const app::testing::FakeX11Display display(app::testing::FakeX11Display::Behaviour::silent);
+    ASSERT_FALSE(display.name().isEmpty());
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    environment.insert(QStringLiteral("DISPLAY"), display.name());
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(PELORAMA_EXECUTABLE), {m_package});
+    ASSERT_TRUE(display.waitForConnections(1, std::chrono::seconds(60)));
+    program.kill();
+    ASSERT_TRUE(program.waitForFinished(30'000));
+    EXPECT_TRUE(display.waitUntilClientsLeft(std::chrono::seconds(30)));
 }
 
 TEST_F(CommandLineTest, ExportWritesWhatExportAllWritesAndLeavesThePackageAsItWas)

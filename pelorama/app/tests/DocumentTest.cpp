@@ -602,10 +602,10 @@ TEST_F(DocumentTest, TheDeleteKeyDeletesTheSelectedScreenshotOnlyFromTheList)
 } // namespace
 
 // A document open in one Pelorama process is not opened by another, which would autosave into the same
-// store, nor written over by another's Save As: it says so and does nothing. The lock lies outside the
-// package, which opening leaves as it is, and is let go of when the document closes. (In one process the
-// controller hands back the document already open, so a second document object stands in for the other
-// process.)
+// store, nor written over by another's Save As: it says so and does nothing. The lock is the system's, on
+// the package folder itself: nothing is written for it, so opening leaves the package as it is, and it is
+// let go of when the document closes. (In one process the controller hands back the document already
+// open, so a second document object stands in for the other process.)
 TEST_F(DocumentTest, ADocumentOpenInAnotherProcessIsNeitherOpenedNorWrittenOver)
 {
     QTemporaryDir folder;

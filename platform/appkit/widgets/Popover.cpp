@@ -1,8 +1,10 @@
 #include "appkit/widgets/Popover.h"
 
 #include "appkit/widgets/ViewController.h"
+#include "appkit/widgets/WindowTranslucency.h"
 
 #include <QApplication>
+#include <QBitmap>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -149,6 +151,7 @@ void Popover::showRelativeTo(const QRect& rect, QWidget* view, RectEdge preferre
         break;
     }
     move(origin);
+    shapeWindow();
     if (m_behavior == Behavior::passive) {
         if (m_anchorWindow)
             m_anchorWindow->removeEventFilter(this);
@@ -200,10 +203,8 @@ void Popover::detachContentView()
     }
 }
 
-void Popover::paintEvent(QPaintEvent*)
+QPainterPath Popover::outline() const
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
     const QMargins margins = layout()->contentsMargins();
     const QRectF body =
         QRectF(rect())
@@ -238,10 +239,35 @@ void Popover::paintEvent(QPaintEvent*)
     }
     }
     arrow.closeSubpath();
-    shape = shape.united(arrow);
+    return shape.united(arrow);
+}
+
+void Popover::shapeWindow()
+{
+    // Where windows cannot be see-through, what lies outside the outline would show black: the window is
+    // cut to the outline instead, and drawn without the soft edge that only blends over what is beneath.
+    m_cutToShape = !WindowTranslucency::available(this);
+    if (!m_cutToShape) {
+        clearMask();
+        return;
+    }
+    QBitmap shape(size());
+    shape.fill(Qt::color0);
+    QPainter painter(&shape);
+    painter.setPen(QPen(Qt::color1, frameWidth));
+    painter.setBrush(Qt::color1);
+    painter.drawPath(outline());
+    painter.end();
+    setMask(shape);
+}
+
+void Popover::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing, !m_cutToShape);
     painter.setPen(QPen(palette().color(QPalette::Mid), frameWidth));
     painter.setBrush(palette().color(QPalette::Window));
-    painter.drawPath(shape);
+    painter.drawPath(outline());
 }
 
 void Popover::keyPressEvent(QKeyEvent* event)

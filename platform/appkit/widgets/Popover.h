@@ -2,6 +2,7 @@
 
 #include "appkit/widgets/RectEdge.h"
 
+#include <QPainterPath>
 #include <QPointer>
 #include <QWidget>
 
@@ -63,6 +64,9 @@ private:
     void installContentView();
     void detachContentView();
     void applyMargins();
+    // The frame with its arrow, in the popover's coordinates.
+    QPainterPath outline() const;
+    void shapeWindow();
 
     QPointer<ViewController> m_controller;
     QPointer<QWidget> m_contentView;
@@ -73,6 +77,8 @@ private:
     // Where the arrow's tip points, in the popover's coordinates.
     QPoint m_arrowTip;
     bool m_releasedWhenClosed = false;
+    // Whether the window is cut to its outline, where windows cannot be see-through.
+    bool m_cutToShape = false;
 };
 
 } // namespace appkit
