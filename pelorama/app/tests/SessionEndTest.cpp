@@ -38,6 +38,14 @@ qsizetype screenshotCount(const QString& path)
     return (*package)->managedObjectContext()->execute(model::Screenshot::fetchRequest())->size();
 }
 
+// What folder holds, hidden entries included, in the order of their names.
+std::string entriesOf(const QDir& folder)
+{
+    return folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name)
+        .join(", ")
+        .toStdString();
+}
+
 // The program on the offscreen platform with documents, going through the driver's steps.
 class DrivenProgram
 {
@@ -208,10 +216,7 @@ TEST(SessionEndTest, ADocumentWithoutAPlaceIsSavedInTheDocumentsFolder)
         if (!expected.made.isEmpty())
             present.append(expected.made);
         present.sort();
-        EXPECT_EQ(
-            documentsFolder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
-            present)
-            << expected.name;
+        EXPECT_EQ(entriesOf(documentsFolder), present.join(", ").toStdString()) << expected.name;
         for (const QString& taken : expected.taken) {
             EXPECT_EQ(screenshotCount(documentsFolder.filePath(taken)), 1) << expected.name;
         }
@@ -316,7 +321,8 @@ TEST(SessionEndTest, TheSessionManagersRequestSavesEveryDocumentAndTheProgramGoe
         {{"DISPLAY", display.name()}, {"QT_QPA_PLATFORM", "xcb"}, {"SESSION_MANAGER", manager.address()}});
     ASSERT_TRUE(program.waitFor("edited")) << program.out().toStdString();
     // Registered, and through the save every session manager asks of a new client.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return manager.savesDone() >= 1; }, 60'000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return manager.savesDone() >= 1 || !program.isRunning(); }, 60'000));
+    ASSERT_TRUE(program.isRunning());
     const int before = manager.savesDone();
 
     manager.askToSave(true);
@@ -335,9 +341,7 @@ TEST(SessionEndTest, TheSessionManagersRequestSavesEveryDocumentAndTheProgramGoe
 
     program.send(SIGTERM);
     EXPECT_EQ(program.exitCode(), 0) << program.err().toStdString();
-    EXPECT_EQ(
-        QDir(program.documentsFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-        QStringList{"Untitled.pelorama"});
+    EXPECT_EQ(entriesOf(QDir(program.documentsFolder())), "Untitled.pelorama");
     EXPECT_TRUE(program.out().contains(
         "Note: The document “Untitled” had never been saved; it was saved as “" + made + "”.\n"))
         << program.out().toStdString();

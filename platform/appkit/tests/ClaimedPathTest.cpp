@@ -32,6 +32,7 @@ TEST(ClaimedPathTest, ClaimsAtTheSameMomentNeverShareAPlace)
             std::vector<std::optional<appkit::ClaimedPath>> claims(claimants);
             std::latch start(claimants);
             std::vector<std::thread> threads;
+            threads.reserve(claimants);
             for (auto& claim : claims) {
                 threads.emplace_back([&] {
                     start.arrive_and_wait();
