@@ -58,11 +58,16 @@ void SessionEnd::saveDocuments()
         }
         if (saved->isEmpty())
             continue;
-        foundation::note(previousPath.isEmpty()
-                             ? QStringLiteral("The document “%1” had never been saved; it was saved as “%2”.")
-                                   .arg(previousName, *saved)
-                             : QStringLiteral("The document “%1” is no longer at “%2”; it was saved as “%3”.")
-                                   .arg(previousName, previousPath, *saved));
+        if (previousPath.isEmpty())
+            foundation::note(QStringLiteral("The document “%1” had never been saved; it was saved as “%2”.")
+                                 .arg(previousName, *saved));
+        else if (previousPath == *saved)
+            foundation::note(
+                QStringLiteral("The document “%1” was no longer at “%2”; it was saved there again.")
+                    .arg(previousName, previousPath));
+        else
+            foundation::note(QStringLiteral("The document “%1” is no longer at “%2”; it was saved as “%3”.")
+                                 .arg(previousName, previousPath, *saved));
     }
 }
 

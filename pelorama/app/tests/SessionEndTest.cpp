@@ -226,11 +226,12 @@ TEST(SessionEndTest, ADocumentWithoutAPlaceIsSavedInTheDocumentsFolder)
         }
         const QString made = documentsFolder.filePath(expected.made);
         EXPECT_EQ(screenshotCount(made), expected.screenshots) << expected.name;
-        const QString line =
-            expected.kind == Kind::untitled
-                ? "Note: The document “Untitled” had never been saved; it was saved as “" + made + "”.\n"
-                : "Note: The document “App” is no longer at “" + package + "”; it was saved as “" + made +
-                      "”.\n";
+        QString line =
+            "Note: The document “App” is no longer at “" + package + "”; it was saved as “" + made + "”.\n";
+        if (expected.kind == Kind::untitled)
+            line = "Note: The document “Untitled” had never been saved; it was saved as “" + made + "”.\n";
+        if (expected.kind == Kind::deletedFromDocuments)
+            line = "Note: The document “App” was no longer at “" + made + "”; it was saved there again.\n";
         EXPECT_TRUE(program.out().contains(line)) << expected.name << program.out().toStdString();
         if (expected.kind == Kind::moved) {
             EXPECT_EQ(screenshotCount(folder.filePath("Elsewhere.pelorama")), 2) << expected.name;

@@ -101,6 +101,8 @@ SessionManagerStub::SessionManagerStub()
     IceListenObj* objects = nullptr;
     if (!IceListenForConnections(&count, &objects, sizeof error, error))
         return;
+    m_listenCount = count;
+    m_listenObjects = objects;
     for (int i = 0; i < count; ++i) {
         char* address = IceGetListenConnectionString(objects[i]);
         // The local socket only: nothing of the test listens on the network.
@@ -126,6 +128,10 @@ SessionManagerStub::~SessionManagerStub()
         IceSetShutdownNegotiation(connection->connection, False);
         IceCloseConnection(connection->connection);
     }
+    m_listeners.clear();
+    // Their sockets go with them, so that the next stub of the process can listen again.
+    if (m_listenObjects)
+        IceFreeListenObjs(m_listenCount, static_cast<IceListenObj*>(m_listenObjects));
 }
 
 void SessionManagerStub::accept(Listener& listener)

@@ -41,7 +41,10 @@ private:
     QString m_address;
     std::vector<std::unique_ptr<Listener>> m_listeners;
     std::vector<std::unique_ptr<Connection>> m_connections;
-    void* m_client = nullptr; // SmsConn
+    // libSM's and libICE's handles, which their headers name: SmsConn, IceListenObj*.
+    void* m_client = nullptr;
+    void* m_listenObjects = nullptr;
+    int m_listenCount = 0;
     int m_savesDone = 0;
     bool m_lastSaveSucceeded = false;
 
