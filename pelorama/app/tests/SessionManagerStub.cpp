@@ -15,6 +15,7 @@ struct SessionManagerStub::Connection
 {
     IceConn connection;
     std::unique_ptr<QSocketNotifier> notifier;
+    bool open = true;
 };
 
 // libSM's callbacks, which reach the stub through their manager data.
@@ -48,9 +49,7 @@ struct SessionManagerCallbacks
     static void closeConnection(SmsConn connection, SmPointer data, int count, char** reasons)
     {
         SmFreeReasons(count, reasons);
-        if (stub(data).m_client == connection)
-            stub(data).m_client = nullptr;
-        SmsCleanUp(connection);
+        stub(data).close(SmsGetIceConnection(connection));
     }
     static void setProperties(SmsConn, SmPointer, int count, SmProp** properties)
     {
@@ -123,11 +122,8 @@ SessionManagerStub::SessionManagerStub()
 
 SessionManagerStub::~SessionManagerStub()
 {
-    for (const auto& connection : m_connections) {
-        connection->notifier.reset();
-        IceSetShutdownNegotiation(connection->connection, False);
-        IceCloseConnection(connection->connection);
-    }
+    for (const auto& connection : m_connections)
+        close(connection->connection);
     m_listeners.clear();
     // Their sockets go with them, so that the next stub of the process can listen again.
     if (m_listenObjects)
@@ -143,12 +139,36 @@ void SessionManagerStub::accept(Listener& listener)
     auto connection = std::make_unique<Connection>(Connection{accepted, nullptr});
     connection->notifier =
         std::make_unique<QSocketNotifier>(IceConnectionNumber(accepted), QSocketNotifier::Read);
-    QSocketNotifier* notifier = connection->notifier.get();
-    connect(notifier, &QSocketNotifier::activated, this, [accepted, notifier] {
-        if (IceProcessMessages(accepted, nullptr, nullptr) == IceProcessMessagesIOError)
-            notifier->setEnabled(false);
+    connect(connection->notifier.get(), &QSocketNotifier::activated, this, [this, accepted] {
+        switch (IceProcessMessages(accepted, nullptr, nullptr)) {
+        case IceProcessMessagesSuccess:
+            break;
+        case IceProcessMessagesIOError:
+            close(accepted);
+            break;
+        case IceProcessMessagesConnectionClosed:
+            // Closed and freed while its messages were processed (close).
+            break;
+        }
     });
     m_connections.push_back(std::move(connection));
+}
+
+void SessionManagerStub::close(void* iceConnection)
+{
+    auto* connection = static_cast<IceConn>(iceConnection);
+    for (const auto& accepted : m_connections) {
+        if (accepted->connection != connection || !accepted->open)
+            continue;
+        accepted->open = false;
+        accepted->notifier->setEnabled(false);
+        if (m_client && SmsGetIceConnection(static_cast<SmsConn>(m_client)) == connection) {
+            SmsCleanUp(static_cast<SmsConn>(m_client));
+            m_client = nullptr;
+        }
+        IceSetShutdownNegotiation(connection, False);
+        IceCloseConnection(connection);
+    }
 }
 
 void SessionManagerStub::askToSave(bool shutdown)

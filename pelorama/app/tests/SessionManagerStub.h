@@ -37,6 +37,8 @@ private:
     struct Connection;
 
     void accept(Listener& listener);
+    // Lets go of the client's session and closes its connection (an IceConn), once.
+    void close(void* iceConnection);
 
     QString m_address;
     std::vector<std::unique_ptr<Listener>> m_listeners;
