@@ -317,9 +317,12 @@ TEST(SessionEndTest, TheSessionManagersRequestSavesEveryDocumentAndTheProgramGoe
     ASSERT_FALSE(display.name().isEmpty()) << "Xvfb did not start";
     SessionManagerStub manager;
     ASSERT_FALSE(manager.address().isEmpty());
-    DrivenProgram program(
-        "add", {},
-        {{"DISPLAY", display.name()}, {"QT_QPA_PLATFORM", "xcb"}, {"SESSION_MANAGER", manager.address()}});
+    DrivenProgram program("add", {},
+                          {{"DISPLAY", display.name()},
+                           {"QT_QPA_PLATFORM", "xcb"},
+                           // Drawing without OpenGL, which the session has nothing to do with.
+                           {"QT_XCB_GL_INTEGRATION", "none"},
+                           {"SESSION_MANAGER", manager.address()}});
     ASSERT_TRUE(program.waitFor("edited")) << program.out().toStdString();
     // Registered, and through the save every session manager asks of a new client.
     ASSERT_TRUE(QTest::qWaitFor([&] { return manager.savesDone() >= 1 || !program.isRunning(); }, 60'000));
