@@ -3,6 +3,7 @@
 #include "document/export/ExportJob.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace pelorama::app {
 
