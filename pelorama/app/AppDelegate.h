@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ApplicationCommands.h"
+#include "app/export/ExportsUnderWay.h"
 #include "app/window/ShareFolder.h"
 #include "appkit/widgets/DocumentController.h"
 
@@ -85,6 +86,7 @@ public:
     void showAcknowledgements(QObject* sender) override;
     void showAbout() override;
     ShareFolder& shareFolder() override { return m_shareFolder; }
+    ExportsUnderWay& exportsUnderWay() override { return m_exportsUnderWay; }
 
 private:
     appkit::DocumentController m_documentController;
@@ -94,6 +96,7 @@ private:
     std::chrono::milliseconds m_previewStartLimit = defaultPreviewStartLimit;
     QFuture<void> m_previewRendering;
     ShareFolder m_shareFolder;
+    ExportsUnderWay m_exportsUnderWay;
 };
 
 } // namespace pelorama::app

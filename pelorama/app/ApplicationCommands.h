@@ -5,6 +5,7 @@ class QObject;
 
 namespace pelorama::app {
 
+class ExportsUnderWay;
 class ShareFolder;
 
 // The application's own commands, which every document window's menu bar offers, and what the application
@@ -25,6 +26,8 @@ public:
     // Where every window's shares put the files they hand to other programs, for as long as the
     // application runs.
     virtual ShareFolder& shareFolder() = 0;
+    // The exports every window runs, which the end of the session stops.
+    virtual ExportsUnderWay& exportsUnderWay() = 0;
 
 protected:
     ApplicationCommands() = default;

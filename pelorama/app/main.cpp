@@ -120,13 +120,15 @@ int openDocuments(QtArguments& qtArguments, const QStringList& documents)
     AppDelegate delegate(renderResources.resources());
     // Before the first document opens, so that no signal finds a document that is not looked after; what
     // comes before is ended by the system, with nothing to lose.
-    pelorama::app::SessionEnd sessionEnd(delegate.documentController());
+    pelorama::app::SessionEnd sessionEnd(delegate.documentController(), delegate.exportsUnderWay());
     const foundation::TerminationSignals termination;
-    QObject::connect(&termination, &foundation::TerminationSignals::received, &sessionEnd,
-                     [&sessionEnd] { sessionEnd.begin(); });
-    // No dialog may hold up a logout: the session manager's request is answered as a signal is.
+    QObject::connect(
+        &termination, &foundation::TerminationSignals::received, &sessionEnd,
+        [&sessionEnd](int signal) { sessionEnd.begin(foundation::TerminationSignals::nameOf(signal)); });
+    // No dialog may hold up a logout: the session manager's request saves without asking. The program
+    // goes on, since the logout may yet be cancelled; a signal or the display going ends it.
     QObject::connect(qApp, &QGuiApplication::commitDataRequest, &sessionEnd,
-                     [&sessionEnd](QSessionManager&) { sessionEnd.begin(); });
+                     [&sessionEnd](QSessionManager&) { sessionEnd.saveDocuments(); });
 
     // Every document asked for failed, and was named: there is nothing to show, nor to save.
     if (!delegate.openInitialDocuments(documents))

@@ -1,14 +1,20 @@
 // The program ended by the desktop session (a signal, the session manager's request) keeps what Quit keeps
 // without asking, and nothing keeps it waiting: the program itself, driven from inside as a user drives it
 // (driver/SessionDriverPlugin.cpp), then signalled from outside.
+#include "SessionManagerStub.h"
 #include "TestContext.h"
 #include "document/package/DocumentPackage.h"
 #include "store/ManagedObjectContext.h"
 
+#include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace pelorama;
@@ -32,11 +38,24 @@ qsizetype screenshotCount(const QString& path)
     return (*package)->managedObjectContext()->execute(model::Screenshot::fetchRequest())->size();
 }
 
+// What folder holds, hidden entries included, in the order of their names.
+std::string entriesOf(const QDir& folder)
+{
+    return folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name)
+        .join(", ")
+        .toStdString();
+}
+
 // The program on the offscreen platform with documents, going through the driver's steps.
 class DrivenProgram
 {
 public:
-    DrivenProgram(const QString& steps, const QStringList& documents)
+    // Variables of environment, when given, replace those of the test's (a display, a session manager).
+    // Before the program starts, prepare may put packages into its documents folder, and answers those
+    // of them to open as well.
+    using Preparation = std::function<QStringList(const QDir& documentsFolder)>;
+    DrivenProgram(const QString& steps, const QStringList& documents,
+                  const QList<std::pair<QString, QString>>& variables = {}, const Preparation& prepare = {})
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE"})
@@ -45,9 +64,18 @@ public:
         environment.insert("QT_PLUGIN_PATH", PELORAMA_TEST_PLUGINS);
         environment.insert("XDG_RUNTIME_DIR", m_home.path());
         environment.insert("XDG_CONFIG_HOME", m_home.path());
+        for (const auto& [name, value] : variables)
+            environment.insert(name, value);
+        // The user's documents folder, where Save As starts the first time.
+        QDir(m_home.path()).mkdir("Documents");
+        QFile userDirectories(m_home.filePath("user-dirs.dirs"));
+        if (userDirectories.open(QIODevice::WriteOnly))
+            userDirectories.write("XDG_DOCUMENTS_DIR=\"" + documentsFolder().toUtf8() + "\"\n");
+        userDirectories.close();
+        const QStringList prepared = prepare ? prepare(QDir(documentsFolder())) : QStringList();
         m_process.setProcessEnvironment(environment);
         m_process.start(PELORAMA_EXECUTABLE,
-                        QStringList{"-plugin", "PeloramaSessionDriver:" + steps} + documents);
+                        QStringList{"-plugin", "PeloramaSessionDriver:" + steps} + documents + prepared);
     }
 
     // Whether the driver said line on standard output.
@@ -62,6 +90,7 @@ public:
     }
 
     void send(int signal) const { ::kill(pid_t(m_process.processId()), signal); }
+    bool isRunning() const { return m_process.state() == QProcess::Running; }
 
     // The exit status once the program has ended by itself, -1 when it did not.
     int exitCode()
@@ -74,6 +103,7 @@ public:
 
     const QString& out() const { return m_out; }
     QString err() { return QString::fromUtf8(m_process.readAllStandardError()); }
+    QString documentsFolder() const { return m_home.filePath("Documents"); }
 
 private:
     QTemporaryDir m_home;
@@ -109,17 +139,215 @@ TEST(SessionEndTest, ASignalEndsTheProgramAsQuitDoesAndTheStoreKeepsTheEdit)
     }
 }
 
-// Quit asks about a document that was never saved; when the session ends nobody answers, so the question
-// goes, and the document with it, named in a warning.
-TEST(SessionEndTest, ADocumentQuitAsksAboutIsNamedAndNothingWaits)
+// A document that has no place to be saved in, never saved or its package gone while it was open, is saved as
+// a new package in the documents folder, under its own name made unique, and a note names it; nothing there
+// is written over, and a document without changes leaves nothing behind.
+TEST(SessionEndTest, ADocumentWithoutAPlaceIsSavedInTheDocumentsFolder)
 {
-    DrivenProgram program("add,quit", {});
-    ASSERT_TRUE(program.waitFor("asking")) << program.out().toStdString();
+    enum class Kind
+    {
+        untitled,
+        moved,
+        deleted,
+        // Deleted from the documents folder, where it is saved again.
+        deletedFromDocuments,
+    };
+    const struct
+    {
+        const char* name;
+        Kind kind;
+        int signal;
+        const char* steps;
+        const char* ready;
+        // Packages the documents folder holds before.
+        QStringList taken;
+        // The package made, if any, and its screenshots.
+        QString made;
+        qsizetype screenshots;
+    } cases[] = {
+        {"new", Kind::untitled, SIGTERM, "add", "edited", {}, "Untitled.pelorama", 1},
+        {"new, its name taken",
+         Kind::untitled,
+         SIGHUP,
+         "add",
+         "edited",
+         {"Untitled.pelorama"},
+         "Untitled 2.pelorama",
+         1},
+        // While Quit asks whether to keep it, which nobody answers.
+        {"new, Quit asking", Kind::untitled, SIGTERM, "add,quit", "asking", {}, "Untitled.pelorama", 1},
+        {"new, unedited", Kind::untitled, SIGTERM, "", "shown", {}, "", 0},
+        {"moved away", Kind::moved, SIGTERM, "duplicate", "edited", {}, "App.pelorama", 3},
+        {"deleted", Kind::deleted, SIGINT, "duplicate", "edited", {"App.pelorama"}, "App 2.pelorama", 3},
+        {"deleted from the documents folder",
+         Kind::deletedFromDocuments,
+         SIGTERM,
+         "duplicate",
+         "edited",
+         {},
+         "App.pelorama",
+         3},
+    };
+    for (const auto& expected : cases) {
+        const QTemporaryDir folder;
+        QString package = folder.filePath("App.pelorama");
+        DrivenProgram program(expected.steps, {}, {}, [&](const QDir& documentsFolder) {
+            for (const QString& taken : expected.taken)
+                makePackage(documentsFolder.filePath(taken), {"Taken"});
+            if (expected.kind == Kind::untitled)
+                return QStringList();
+            if (expected.kind == Kind::deletedFromDocuments)
+                package = documentsFolder.filePath("App.pelorama");
+            makePackage(package, {"Home", "Detail"});
+            return QStringList{package};
+        });
+        const QDir documentsFolder(program.documentsFolder());
+        ASSERT_TRUE(program.waitFor(expected.ready)) << expected.name << program.out().toStdString();
+        if (expected.kind == Kind::moved) {
+            ASSERT_TRUE(QDir().rename(package, folder.filePath("Elsewhere.pelorama")));
+        }
+        if (expected.kind == Kind::deleted || expected.kind == Kind::deletedFromDocuments) {
+            ASSERT_TRUE(QDir(package).removeRecursively());
+        }
+        program.send(expected.signal);
+
+        EXPECT_EQ(program.exitCode(), 0) << expected.name << program.err().toStdString();
+        QStringList present = expected.taken;
+        if (!expected.made.isEmpty())
+            present.append(expected.made);
+        present.sort();
+        EXPECT_EQ(entriesOf(documentsFolder), present.join(", ").toStdString()) << expected.name;
+        for (const QString& taken : expected.taken) {
+            EXPECT_EQ(screenshotCount(documentsFolder.filePath(taken)), 1) << expected.name;
+        }
+        if (expected.made.isEmpty()) {
+            EXPECT_FALSE(program.out().contains("Note: The document")) << expected.name;
+            continue;
+        }
+        const QString made = documentsFolder.filePath(expected.made);
+        EXPECT_EQ(screenshotCount(made), expected.screenshots) << expected.name;
+        QString line =
+            "Note: The document “App” is no longer at “" + package + "”; it was saved as “" + made + "”.\n";
+        if (expected.kind == Kind::untitled)
+            line = "Note: The document “Untitled” had never been saved; it was saved as “" + made + "”.\n";
+        if (expected.kind == Kind::deletedFromDocuments)
+            line = "Note: The document “App” was no longer at “" + made + "”; it was saved there again.\n";
+        EXPECT_TRUE(program.out().contains(line)) << expected.name << program.out().toStdString();
+        if (expected.kind == Kind::moved) {
+            EXPECT_EQ(screenshotCount(folder.filePath("Elsewhere.pelorama")), 2) << expected.name;
+        }
+    }
+}
+
+// Export All in the window, stopped by a signal, stops as the command line's export does: only whole
+// files, none left beside its name, and a line saying how far it came; then the documents are saved.
+TEST(SessionEndTest, ASignalStopsTheWindowsExportWithOnlyWholeFilesAndSavesTheDocuments)
+{
+    const QTemporaryDir folder;
+    const QTemporaryDir out;
+    const QString package = folder.filePath("Large.pelorama");
+    {
+        document::DocumentPackage large;
+        large.initializeNewDocument(document::DocumentPackage::typeName());
+        QStringList names;
+        for (int i = 0; i < 200; ++i)
+            names.append(QStringLiteral("Large %1").arg(i, 3, 10, QChar(u'0')));
+        for (model::Screenshot* screenshot : insertScreenshots(*large.managedObjectContext(), names))
+            screenshot->setSize({2000, 2000});
+        ASSERT_TRUE(large.saveAs(package));
+    }
+    DrivenProgram program("duplicate,export=" + out.path(), {package});
+    const QDir written(out.path());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !written.entryList({"*.png"}, QDir::Files).isEmpty(); }, 60'000))
+        << program.out().toStdString();
     program.send(SIGTERM);
-    EXPECT_EQ(program.exitCode(), 1) << program.err().toStdString();
+
+    EXPECT_EQ(program.exitCode(), 0);
+    const QString err = program.err();
+    static const QRegularExpression stopped(
+        "^pelorama: Stopped by SIGTERM: (\\d+) of 201 files were written.$",
+        QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch line = stopped.match(err);
+    ASSERT_TRUE(line.hasMatch()) << err.toStdString();
+    EXPECT_EQ(err.count("Stopped by"), 1) << err.toStdString();
+    const QStringList files = written.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    EXPECT_EQ(files.size(), line.captured(1).toInt()) << files.join(' ').toStdString();
+    EXPECT_LT(files.size(), 201);
+    for (const QString& file : files) {
+        EXPECT_EQ(QImage(written.filePath(file)).size(), QSize(2000, 2000)) << file.toStdString();
+    }
+    EXPECT_EQ(screenshotCount(package), 201);
+}
+
+// An X server of the test's own, on a display it chose.
+class VirtualDisplay
+{
+public:
+    VirtualDisplay()
+    {
+        m_server.start("Xvfb", {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x1024x24"});
+        (void)QTest::qWaitFor(
+            [&] {
+                m_number += QString::fromLatin1(m_server.readAllStandardOutput());
+                return m_number.endsWith('\n') || m_server.state() == QProcess::NotRunning;
+            },
+            60'000);
+        m_number = m_number.trimmed();
+    }
+    ~VirtualDisplay()
+    {
+        m_server.terminate();
+        m_server.waitForFinished(60'000);
+    }
+
+    // ":N", empty when the server did not start.
+    QString name() const { return m_number.isEmpty() ? QString() : ":" + m_number; }
+
+private:
+    QProcess m_server;
+    QString m_number;
+};
+
+// The session manager's request to save before a logout saves every document without asking, a new one in
+// the documents folder; the program goes on, since the logout may yet be cancelled, and ends with the
+// session.
+TEST(SessionEndTest, TheSessionManagersRequestSavesEveryDocumentAndTheProgramGoesOn)
+{
+    const VirtualDisplay display;
+    ASSERT_FALSE(display.name().isEmpty()) << "Xvfb did not start";
+    SessionManagerStub manager;
+    ASSERT_FALSE(manager.address().isEmpty());
+    DrivenProgram program("add", {},
+                          {{"DISPLAY", display.name()},
+                           {"QT_QPA_PLATFORM", "xcb"},
+                           // Drawing without OpenGL, which the session has nothing to do with.
+                           {"QT_XCB_GL_INTEGRATION", "none"},
+                           {"SESSION_MANAGER", manager.address()}});
+    ASSERT_TRUE(program.waitFor("edited")) << program.out().toStdString();
+    // Registered, and through the save every session manager asks of a new client.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return manager.savesDone() >= 1 || !program.isRunning(); }, 60'000));
+    ASSERT_TRUE(program.isRunning());
+    const int before = manager.savesDone();
+
+    manager.askToSave(true);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return manager.savesDone() > before || !program.isRunning(); }, 60'000));
+    EXPECT_TRUE(manager.lastSaveSucceeded());
+    const QString made = QDir(program.documentsFolder()).filePath("Untitled.pelorama");
+    EXPECT_EQ(screenshotCount(made), 1);
+
+    // The logout is cancelled: the program is still there, and answers the next request.
+    manager.cancelShutdown();
+    manager.askToSave(false);
     EXPECT_TRUE(
-        program.out().contains("Warning: The document “Untitled” has never been saved, and nobody was "
-                               "there to say where to save it: its changes are not kept.\n"))
+        QTest::qWaitFor([&] { return manager.savesDone() > before + 1 || !program.isRunning(); }, 60'000));
+    EXPECT_TRUE(program.isRunning());
+
+    program.send(SIGTERM);
+    EXPECT_EQ(program.exitCode(), 0) << program.err().toStdString();
+    EXPECT_EQ(entriesOf(QDir(program.documentsFolder())), "Untitled.pelorama");
+    EXPECT_TRUE(program.out().contains(
+        "Note: The document “Untitled” had never been saved; it was saved as “" + made + "”.\n"))
         << program.out().toStdString();
 }
 

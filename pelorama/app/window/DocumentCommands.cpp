@@ -3,6 +3,7 @@
 #include "app/ActionAlertBox.h"
 #include "app/Document.h"
 #include "app/export/ExportFolderPanel.h"
+#include "app/export/ExportsUnderWay.h"
 #include "app/export/ProgressWindowController.h"
 #include "app/feedback/FeedbackViewController.h"
 #include "app/window/ShareMenu.h"
@@ -26,11 +27,13 @@
 
 namespace pelorama::app {
 
-DocumentCommands::DocumentCommands(Document& document, ShareFolder& shareFolder, QWidget& window)
+DocumentCommands::DocumentCommands(Document& document, ShareFolder& shareFolder, QWidget& window,
+                                   ExportsUnderWay* exports)
     : QObject(&window)
     , m_document(document)
     , m_shareFolder(shareFolder)
     , m_window(window)
+    , m_exports(exports)
 {}
 
 void DocumentCommands::runAlertIfAny(const std::optional<document::ActionAlert>& alert)
@@ -79,7 +82,7 @@ void DocumentCommands::exportAllScreenshots()
     appkit::OpenPanel* panel = makeExportFolderPanel(QStringLiteral("Export"));
     startInFolderFor(*panel, picturesFolderKind, m_document.filePath());
     panel->beginSheetModal(&m_window, [document = QPointer<Document>(&m_document),
-                                       window = QPointer<QWidget>(&m_window),
+                                       window = QPointer<QWidget>(&m_window), exports = m_exports,
                                        panel](appkit::OpenPanel::Response response) {
         panel->hide();
         const QUrl url = panel->url();
@@ -100,12 +103,14 @@ void DocumentCommands::exportAllScreenshots()
             runActionAlert(plan.refusals.front().alert(), window);
             return;
         }
-        ProgressWindowController::showProgress(
-            std::make_unique<document::ExportJob>(std::move(plan), document->renderResources()),
-            [document, window](const document::ExportJob& job) {
-                if (job.alert() && document && window)
-                    runActionAlert(*job.alert(), window);
-            });
+        auto job = std::make_unique<document::ExportJob>(std::move(plan), document->renderResources());
+        if (exports)
+            exports->add(*job);
+        ProgressWindowController::showProgress(std::move(job),
+                                               [document, window](const document::ExportJob& job) {
+                                                   if (job.alert() && document && window)
+                                                       runActionAlert(*job.alert(), window);
+                                               });
     });
 }
 
@@ -129,7 +134,7 @@ void DocumentCommands::exportCurrentScreenshot()
     panel->beginSheetModal(&m_window, [window = QPointer<QWidget>(&m_window),
                                        screenshot = QPointer<model::Screenshot>(selected), language,
                                        documentPath, resources = &m_document.renderResources(),
-                                       panel](appkit::OpenPanel::Response response) {
+                                       exports = m_exports, panel](appkit::OpenPanel::Response response) {
         panel->hide();
         const QUrl url = panel->url();
         if (!screenshot || response != appkit::OpenPanel::Response::ok || !url.isLocalFile())
@@ -146,6 +151,8 @@ void DocumentCommands::exportCurrentScreenshot()
                 runActionAlert(*job->alert(), window);
             job->deleteLater();
         });
+        if (exports)
+            exports->add(*job);
         job->start();
     });
 }

@@ -17,6 +17,7 @@ class Popover;
 namespace pelorama::app {
 
 class Document;
+class ExportsUnderWay;
 class FeedbackViewController;
 class ShareFolder;
 
@@ -30,8 +31,9 @@ class DocumentCommands : public QObject
 
 public:
     // The share command writes the files it hands to other programs into shareFolder, which outlives the
-    // commands.
-    DocumentCommands(Document& document, ShareFolder& shareFolder, QWidget& window);
+    // commands; the exports are followed by exports (none without an application), which does too.
+    DocumentCommands(Document& document, ShareFolder& shareFolder, QWidget& window,
+                     ExportsUnderWay* exports = nullptr);
 
     // Shows the template picker as a sheet on the window (once at a time); the chosen template's new
     // screenshot goes after the selected one (last without a selection) and is selected.
@@ -67,6 +69,7 @@ private:
     Document& m_document;
     ShareFolder& m_shareFolder;
     QWidget& m_window;
+    ExportsUnderWay* m_exports;
     QPointer<templates::SheetWindow> m_templatePickerSheet;
     QPointer<FeedbackViewController> m_feedbackForm;
     QPointer<appkit::Popover> m_feedbackPopover;

@@ -41,7 +41,8 @@ DocumentWindow::DocumentWindow(Document& document, ApplicationCommands* applicat
                                               document.renderResources(), m_splitter))
     , m_canvasView(new canvas::CanvasView(document.renderResources(), m_splitter))
     , m_commands(new DocumentCommands(
-          document, applicationCommands ? applicationCommands->shareFolder() : *m_ownShareFolder, *this))
+          document, applicationCommands ? applicationCommands->shareFolder() : *m_ownShareFolder, *this,
+          applicationCommands ? &applicationCommands->exportsUnderWay() : nullptr))
     , m_languageChoice(new LanguageChoice(document, this))
     , m_languageCommands(new LanguageCommands(document, *m_languageChoice, *this))
     , m_actions(new DocumentActions(document, *this, *m_commands, *m_languageCommands))

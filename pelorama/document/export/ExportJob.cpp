@@ -25,6 +25,7 @@ ExportJob::ExportJob(ExportPlan plan, model::RenderResources& resources, QThread
     , m_pool(pool)
     , m_workerCount(std::max(pool.maxThreadCount(), 1))
     , m_byteBudget(qint64(resources.exportPictureBudget()))
+    , m_fileCount(m_plan.fileCount())
     , m_renders(*this, &ExportJob::collect)
 {}
 
@@ -47,12 +48,25 @@ bool ExportJob::isRendered(const Item& item)
 
 void ExportJob::start()
 {
+    if (m_stopped)
+        return;
     if (!m_plan.refusals.isEmpty()) {
         finish(m_plan.refusals.front().alert());
         return;
     }
     openFolders();
     advance();
+}
+
+void ExportJob::stop()
+{
+    if (m_stopped || m_finished)
+        return;
+    m_stopped = true;
+    m_renders.close();
+    m_items.clear();
+    m_underWay.clear();
+    m_bytesUnderWay = 0;
 }
 
 void ExportJob::openFolders()

@@ -66,6 +66,15 @@ public:
     // Returns at once; finished() follows from the event loop, also when there was nothing to do.
     void start();
 
+    // Abandons the export, as deleting the job would, for when the program must end: the files put in
+    // place stay, whole; those written beside their names and waiting for their turn are removed, and the
+    // renders under way end on their own, removing what they write (whoever ends the program waits for
+    // the pool). Nothing more is written, and finished() does not follow.
+    void stop();
+    bool isStopped() const { return m_stopped; }
+    // How many files the plan makes, written or not.
+    int fileCount() const { return m_fileCount; }
+
     bool isFinished() const { return m_finished; }
     // Once finished: the alert to show, none when every file was written.
     const std::optional<ActionAlert>& alert() const { return m_alert; }
@@ -144,7 +153,9 @@ private:
     std::vector<std::pair<Renders::Job, qint64>> m_underWay;
     qint64 m_bytesUnderWay = 0;
     qint64 m_largestBytesUnderWay = 0;
+    int m_fileCount;
     bool m_finished = false;
+    bool m_stopped = false;
     std::optional<ActionAlert> m_alert;
     Renders m_renders;
 };

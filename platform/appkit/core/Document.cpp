@@ -1,5 +1,6 @@
 #include "appkit/core/Document.h"
 
+#include "appkit/core/ClaimedPath.h"
 #include "appkit/core/StartingFolders.h"
 
 #include <QDir>
@@ -268,20 +269,40 @@ bool Document::canClose()
     return false;
 }
 
-DocumentResult<> Document::saveWithoutAsking()
+DocumentResult<QString> Document::saveWithoutAsking()
 {
     commitEditing(EditorsAfterCommit::ended);
     if (!isEdited())
-        return {};
-    if (autosavesInPlace() && !isUntitled())
-        return autosave();
-    if (isUntitled())
+        return QString();
+    if (!isUntitled() && !autosavesInPlace())
         return documentFailure("The document " + quotedName(displayName()) +
-                               " has never been saved, and nobody was there to say where to save it: its "
-                               "changes are not kept.");
-    return documentFailure("The document " + quotedName(displayName()) +
-                           " has unsaved changes, and nobody was there to say whether to save them: they "
-                           "are not kept.");
+                               " has unsaved changes, and nobody was there to say whether to save them: they "
+                               "are not kept.");
+    if (isUntitled() || !QFileInfo::exists(m_filePath))
+        return saveInNewPlace();
+    if (DocumentResult<> saved = autosave(); !saved)
+        return foundation::Unexpected<DocumentError>(saved.error());
+    return QString();
+}
+
+DocumentResult<QString> Document::saveInNewPlace()
+{
+    // Where the user looks for documents, whatever folder was used last: the user's documents folder,
+    // where Save As of a new document starts the first time, else the home folder.
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    DocumentResult<ClaimedPath> claimed = ClaimedPath::claim(
+        folder, displayName(), m_documentType.preferredExtension(), m_documentType.isPackage);
+    if (!claimed)
+        return documentFailure("The document " + quotedName(displayName()) + " could not be saved. " +
+                               claimed.error().message());
+    // A new package also where the document lived before (its package deleted from the documents
+    // folder): what it held is read from the store still open.
+    if (DocumentResult<> saved = saveToPath(claimed->path(), SaveOperation::saveAs); !saved)
+        return foundation::Unexpected<DocumentError>(saved.error());
+    claimed->fill();
+    return claimed->path();
 }
 
 bool Document::close()

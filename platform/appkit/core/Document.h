@@ -97,11 +97,15 @@ public:
     bool canClose();
     // canClose, then closeWithoutAsking. False when the user kept the document open.
     bool close();
-    // Keeps what close() keeps without asking anyone, for when nobody can answer (the session ends): what
-    // an open editor holds is taken, and an edited document that saves itself in place does so. Answers
-    // why the changes are not kept where close() would have asked: the document has never been saved (or
-    // does not save itself), or its save failed. Shows nothing; the document stays open.
-    DocumentResult<> saveWithoutAsking();
+    // Keeps an edited document without asking anyone, for when nobody can answer (the session ends): what
+    // an open editor holds is taken, and a document that saves itself in place does so. One that has no
+    // place to be saved in, because it was never saved or because its file was moved or deleted while it
+    // was open, is saved as a new document in the user's documents folder (the home folder without one),
+    // under its own name made unique (ClaimedPath), never over anything there; it lives there from then
+    // on. Answers that new place, empty when the document kept its place
+    // or had nothing to save, or why the changes are not kept: the document does not save itself, or its
+    // save failed. Shows nothing; the document stays open.
+    DocumentResult<QString> saveWithoutAsking();
     // Tells the user interface, which closes the windows, and emits closed(); the document's controller
     // then deletes it.
     void closeWithoutAsking();
@@ -144,6 +148,7 @@ protected:
 private:
     DocumentUserInterface& userInterfaceOrUnattended();
     DocumentResult<> saveToPath(const QString& path, SaveOperation operation);
+    DocumentResult<QString> saveInNewPlace();
     void undoIndexChanged();
     void autosaveTimerFired();
     void emitDisplayNameIfChanged();

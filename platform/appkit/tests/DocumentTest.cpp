@@ -1,7 +1,10 @@
 #include "CapturedDiagnostics.h"
 #include "ScriptedUserInterface.h"
 #include "TextDocument.h"
+#include "appkit/core/StartingFolders.h"
 
+#include <QDir>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -224,46 +227,141 @@ TEST_F(DocumentTest, SavingAndClosingTakeWhatAnOpenEditorHolds)
     EXPECT_EQ(asked->text(), "typed, then cancelled");
 }
 
-// When nobody can answer (the session ends) a document keeps what closing keeps without asking, and says
-// why where closing would have asked.
-TEST_F(DocumentTest, SavingWithoutAskingKeepsWhatClosingKeepsWithoutAQuestion)
+// When nobody can answer (the session ends) a document keeps what closing keeps without asking, and more:
+// one that has no place to be saved in gets a new one in the documents folder, under its own name made
+// unique, and nothing there is written over. Where the changes cannot be kept, it says why.
+TEST_F(DocumentTest, SavingWithoutAskingKeepsEveryEditedDocument)
 {
+    enum class Kind
+    {
+        opened,
+        // Its file deleted while it was open.
+        gone,
+        untitled,
+    };
     const struct
     {
         const char* name;
-        bool titled;
+        Kind kind;
         bool autosaves;
         QString editorText;
         bool failWrites;
+        // What the documents folder holds before.
+        QStringList taken;
         QString error;
+        // The document's new place in the documents folder, if any.
+        QString newPlace;
         QString saved;
     } cases[] = {
-        {"unedited", true, true, "", false, "", "one"},
-        {"typed into an editor", true, true, "typed", false, "", "typed"},
-        {"failing disk", true, true, "typed", true,
-         "The document “Notes” could not be saved. The disk is full.", "one"},
-        {"never saved", false, true, "draft", false,
-         "The document “Untitled” has never been saved, and nobody was there to say where to save it: its "
-         "changes are not kept.",
-         ""},
-        {"saves only when told", true, false, "typed", false,
+        {"unedited", Kind::opened, true, "", false, {}, "", "", "one"},
+        {"typed into an editor", Kind::opened, true, "typed", false, {}, "", "", "typed"},
+        {"failing disk",
+         Kind::opened,
+         true,
+         "typed",
+         true,
+         {},
+         "The document “Notes” could not be saved. The disk is full.",
+         "",
+         "one"},
+        {"saves only when told",
+         Kind::opened,
+         false,
+         "typed",
+         false,
+         {},
          "The document “Notes” has unsaved changes, and nobody was there to say whether to save them: they "
          "are not kept.",
+         "",
          "one"},
+        {"never saved", Kind::untitled, true, "draft", false, {}, "", "Untitled.txt", "draft"},
+        {"never saved, unedited", Kind::untitled, true, "", false, {}, "", "", ""},
+        {"never saved, saves only when told",
+         Kind::untitled,
+         false,
+         "draft",
+         false,
+         {},
+         "",
+         "Untitled.txt",
+         "draft"},
+        {"never saved, its name taken",
+         Kind::untitled,
+         true,
+         "draft",
+         false,
+         {"Untitled.txt", "Untitled 2.txt"},
+         "",
+         "Untitled 3.txt",
+         "draft"},
+        {"never saved, failing disk",
+         Kind::untitled,
+         true,
+         "draft",
+         true,
+         {},
+         "The document “Untitled” could not be saved. The disk is full.",
+         "",
+         ""},
+        {"deleted while open", Kind::gone, true, "typed", false, {"Notes 2.txt"}, "", "Notes.txt", "typed"},
+        {"deleted while open, its name taken",
+         Kind::gone,
+         true,
+         "typed",
+         false,
+         {"Notes.txt"},
+         "",
+         "Notes 2.txt",
+         "typed"},
     };
+    const QByteArray configuration = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_folder.path()));
     for (const auto& expected : cases) {
-        auto document =
-            expected.titled ? openDocument("one", expected.autosaves) : makeDocument(expected.autosaves);
+        // The user's documents folder, which the folder used last does not replace.
+        const QTemporaryDir documents;
+        const QDir folder(documents.path());
+        writeTextFile(m_folder.filePath("user-dirs.dirs"),
+                      "XDG_DOCUMENTS_DIR=\"" + documents.path() + "\"\n");
+        appkit::StartingFolders::remember(appkit::StartingFolders::documentsKind, m_folder.path());
+        for (const QString& name : expected.taken)
+            writeTextFile(folder.filePath(name), "taken");
+        auto document = expected.kind == Kind::untitled ? makeDocument(expected.autosaves)
+                                                        : openDocument("one", expected.autosaves);
+        const QString previousPath = document->filePath();
+        if (expected.kind == Kind::gone) {
+            ASSERT_TRUE(QFile::remove(previousPath));
+        }
         document->editorText = expected.editorText;
         document->failWrites = expected.failWrites;
-        const appkit::DocumentResult<> result = document->saveWithoutAsking();
+
+        const appkit::DocumentResult<QString> result = document->saveWithoutAsking();
+
         EXPECT_EQ(result ? QString() : result.error().message(), expected.error) << expected.name;
-        if (expected.titled) {
+        const QString newPlace = expected.newPlace.isEmpty() ? QString() : folder.filePath(expected.newPlace);
+        EXPECT_EQ(result ? *result : QString(), newPlace) << expected.name;
+        EXPECT_EQ(document->filePath(), newPlace.isEmpty() ? previousPath : newPlace) << expected.name;
+        if (!document->isUntitled()) {
             EXPECT_EQ(textOfFile(document->filePath()), expected.saved) << expected.name;
         }
         EXPECT_EQ(document->isEdited(), !expected.error.isEmpty()) << expected.name;
         EXPECT_FALSE(document->isClosed()) << expected.name;
+        // What stood there is left as it was, and nothing else is made.
+        QStringList present = expected.taken;
+        if (!expected.newPlace.isEmpty())
+            present.append(expected.newPlace);
+        present.sort();
+        EXPECT_EQ(folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+                  present)
+            << expected.name;
+        for (const QString& name : expected.taken) {
+            EXPECT_EQ(textOfFile(folder.filePath(name)), "taken") << expected.name;
+        }
     }
+    QSettings().remove("StartingFolders");
+    if (configuration.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", configuration);
     EXPECT_EQ(m_user->unsavedChangesQuestions + m_user->saveQuestions, 0);
     EXPECT_TRUE(m_user->errors.isEmpty());
 }

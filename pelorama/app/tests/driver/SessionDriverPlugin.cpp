@@ -6,11 +6,14 @@
 //   duplicate  duplicates the selected screenshot (Ctrl+D)
 //   open       opens the Open panel, a modal dialog (Ctrl+O)
 //   quit       quits (File > Quit)
+//   export=DIR exports every screenshot (File > Export…) into the folder DIR, chosen in the panel
 //
-// It prints "edited" once the window shows unsaved changes after the steps, and "asking" once a modal
-// dialog waits for an answer.
+// It prints "shown" once the window is on screen, "edited" once it shows unsaved changes after the steps,
+// and "asking" once a modal dialog waits for an answer.
 #include <QAction>
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QGenericPlugin>
 #include <QPushButton>
 #include <QTest>
@@ -68,6 +71,12 @@ private:
         QWidget* window = documentWindow();
         if (!window)
             return;
+        if (!m_shownSaid) {
+            m_shownSaid = true;
+            say("shown");
+        }
+        if (!m_exportFolder.isEmpty())
+            chooseExportFolder();
         // A step after an edit waits for the edit to show.
         const bool ready = !m_editTaken || window->isWindowModified();
         if (!m_steps.isEmpty() && ready && takeStep(window, m_steps.front())) {
@@ -104,6 +113,12 @@ private:
             return false;
         QApplication::setActiveWindow(window);
         // Later, from the event loop: a modal dialog the command opens runs its own loop inside it.
+        if (step.startsWith(QStringLiteral("export="))) {
+            m_exportFolder = step.mid(step.indexOf(u'=') + 1);
+            if (auto* exportAll = window->findChild<QAction*>(QStringLiteral("export")))
+                QTimer::singleShot(0, exportAll, &QAction::trigger);
+            return true;
+        }
         if (step == QStringLiteral("quit")) {
             // From the File menu: Quit's keys are the desktop's, and the offscreen platform has none.
             if (auto* quit = window->findChild<QAction*>(QStringLiteral("quit")))
@@ -117,9 +132,29 @@ private:
         return true;
     }
 
+    // In the export panel once it is up: the folder, then its accepting button, as a user chooses it.
+    void chooseExportFolder()
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* panel = qobject_cast<QFileDialog*>(widget);
+            auto* buttons = panel ? panel->findChild<QDialogButtonBox*>() : nullptr;
+            if (!buttons || !isOnScreen(panel))
+                continue;
+            panel->setDirectory(m_exportFolder);
+            for (QAbstractButton* button : buttons->buttons()) {
+                if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole)
+                    QTest::mouseClick(button, Qt::LeftButton);
+            }
+            m_exportFolder.clear();
+            return;
+        }
+    }
+
     QStringList m_steps;
+    QString m_exportFolder;
     QTimer m_timer;
     bool m_editTaken = false;
+    bool m_shownSaid = false;
     bool m_editedSaid = false;
     bool m_askingSaid = false;
 };

@@ -582,38 +582,53 @@ TEST_F(ExportJobTest, AScreenshotRemovedBeforeItsTurnIsNamed)
 // A job let go of halfway stops: what it rendered meanwhile is dropped, nothing more is written. The
 // job renders on a pool of one thread, which the test holds at a gate once the first file is in place,
 // so the renders still to come wait until the job is gone, however loaded the machine.
-TEST_F(ExportJobTest, AJobDeletedWhileItRendersWritesNothingMore)
+// A job deleted while it renders, or stopped as the end of the session stops it (the job living on), writes
+// nothing more and leaves only the whole files it put in place: none waiting beside its name, also from
+// renders under way.
+TEST_F(ExportJobTest, AJobDeletedOrStoppedWhileItRendersWritesNothingMore)
 {
     for (int i = 0; i < 8; ++i)
         m_document.addFilledScreenshot("Filled " + QString::number(i), i).setSize({1242, 2208});
-    QThreadPool pool;
-    pool.setMaxThreadCount(1);
-    std::promise<void> gate;
-    std::shared_future<void> opened = gate.get_future().share();
-    auto job = std::make_unique<ExportJob>(ExportPlan::ofDocument(m_document.context(), m_directory.path()),
-                                           m_resources, pool);
-    job->setWorkerCount(4);
-    QEventLoop loop;
-    bool held = false;
-    QObject::connect(job.get(), &ExportJob::progressChanged, &loop, [&] {
-        // Before the renders the job starts next: they queue behind the gate.
-        if (!std::exchange(held, true))
-            pool.start([opened] { opened.wait(); }, 1);
-        loop.quit();
-    });
-    job->start();
-    loop.exec();
-    const QStringList written = files();
-    job.reset();
+    for (const bool deleted : {true, false}) {
+        const QTemporaryDir directory;
+        const QDir folder(directory.path());
+        QThreadPool pool;
+        pool.setMaxThreadCount(1);
+        std::promise<void> gate;
+        std::shared_future<void> opened = gate.get_future().share();
+        auto job = std::make_unique<ExportJob>(ExportPlan::ofDocument(m_document.context(), directory.path()),
+                                               m_resources, pool);
+        job->setWorkerCount(4);
+        EXPECT_EQ(job->fileCount(), 8);
+        QEventLoop loop;
+        bool held = false;
+        QObject::connect(job.get(), &ExportJob::progressChanged, &loop, [&] {
+            // Before the renders the job starts next: they queue behind the gate.
+            if (!std::exchange(held, true))
+                pool.start([opened] { opened.wait(); }, 1);
+            loop.quit();
+        });
+        bool finished = false;
+        QObject::connect(job.get(), &ExportJob::finished, &loop, [&] { finished = true; });
+        job->start();
+        loop.exec();
+        const QStringList written = folder.entryList(QDir::Files, QDir::Name);
+        if (deleted)
+            job.reset();
+        else
+            job->stop();
 
-    gate.set_value();
-    model::waitForPool(pool);
-    QCoreApplication::processEvents();
-    EXPECT_GE(written.size(), 1);
-    EXPECT_LT(written.size(), 8);
-    EXPECT_EQ(files(), written);
-    EXPECT_EQ(QDir(m_directory.path()).entryList(QDir::Files | QDir::Hidden).size(), written.size())
-        << "a file rendered after the job was deleted was left beside its name";
+        gate.set_value();
+        model::waitForPool(pool);
+        QCoreApplication::processEvents();
+        EXPECT_GE(written.size(), 1) << deleted;
+        EXPECT_LT(written.size(), 8) << deleted;
+        EXPECT_EQ(folder.entryList(QDir::Files, QDir::Name), written) << deleted;
+        EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden).size(), written.size())
+            << "a file rendered after the job was " << (deleted ? "deleted" : "stopped")
+            << " was left beside its name";
+        EXPECT_FALSE(finished) << deleted;
+    }
 }
 
 // The files an export writes hold its renders, whichever way they are written: Export All and exporting a
