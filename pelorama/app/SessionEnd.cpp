@@ -26,8 +26,6 @@ void SessionEnd::begin()
 int SessionEnd::finish()
 {
     saveDocuments();
-    for (appkit::Document* document : m_documents.documents())
-        document->closeWithoutAsking();
     return m_named.isEmpty() ? 0 : 1;
 }
 

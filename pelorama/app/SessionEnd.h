@@ -20,8 +20,10 @@ namespace pelorama::app {
 // It may begin at any depth of the event loop, also while a dialog waits for an answer (an alert, Quit's
 // own question): the documents are saved at once, since a session manager may end the process as soon as
 // it is told the data is saved; then every event loop ends, and a dialog shown from then on returns at
-// once without an answer, so that nothing keeps the session waiting. The documents close once the event
-// loops have ended, away from whatever the dialogs' callers still hold.
+// once without an answer, so that nothing keeps the session waiting. The program then ends where it is,
+// once finish() has saved, with its documents and windows open: leaving the event loops and closing
+// windows asks things of the display, which may be gone or no longer answer, and the display drops a
+// program's windows as its connection closes.
 class SessionEnd : public QObject
 {
     Q_OBJECT
@@ -32,8 +34,8 @@ public:
     // Saves the documents and ends the event loops; a second call (another signal, say) changes nothing.
     void begin();
     bool hasBegun() const { return m_begun; }
-    // Once the event loops have ended: saves what changed since, closes the documents, and answers the
-    // program's exit status: 0, or 1 when changes of a document are not kept.
+    // Saves what changed since begin() and answers the program's exit status: 0, or 1 when changes of a
+    // document are not kept.
     int finish();
 
 private:

@@ -62,6 +62,7 @@ const struct
 } credits[] = {
     {"libQt6*", "Qt"},
     {"libxcb", "libxcb"},
+    {"libX11", "libX11"},
     {"libOpenGL", "libglvnd (libOpenGL, libGLX)"},
     {"libGLX", "libglvnd (libOpenGL, libGLX)"},
     {"libsqlite3", "SQLite"},
