@@ -35,8 +35,6 @@ void SessionEnd::begin(const QString& reason)
 int SessionEnd::finish()
 {
     saveDocuments();
-    for (appkit::Document* document : m_documents.documents())
-        document->closeWithoutAsking();
     // The renders the stopped exports left remove the files they wrote as they end.
     if (m_exportsStopped)
         model::renderPool().waitForDone();

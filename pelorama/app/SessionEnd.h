@@ -27,8 +27,10 @@ class ExportsUnderWay;
 // It may begin at any depth of the event loop, also while a dialog waits for an answer (an alert, Quit's
 // own question): the documents are saved at once, since a session manager may end the process as soon as
 // it is told the data is saved; then every event loop ends, and a dialog shown from then on returns at
-// once without an answer, so that nothing keeps the session waiting. The documents close once the event
-// loops have ended, away from whatever the dialogs' callers still hold.
+// once without an answer, so that nothing keeps the session waiting. The program then ends where it is,
+// once finish() has saved, with its documents and windows open: leaving the event loops and closing
+// windows asks things of the display, which may be gone or no longer answer, and the display drops a
+// program's windows as its connection closes.
 class SessionEnd : public QObject
 {
     Q_OBJECT
@@ -40,9 +42,8 @@ public:
     // call (another signal, say) changes nothing.
     void begin(const QString& reason = QStringLiteral("the end of the session"));
     bool hasBegun() const { return m_begun; }
-    // Once the event loops have ended: saves what changed since, closes the documents, waits for the
-    // renders of the exports stopped, and answers the program's exit status: 0, or 1 when changes of a
-    // document are not kept.
+    // Saves what changed since begin(), waits for the renders of the exports stopped, and answers the
+    // program's exit status: 0, or 1 when changes of a document are not kept.
     int finish();
 
     // Saves every open document that needs it, without asking; one saved in a new place is named in a

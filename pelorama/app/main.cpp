@@ -5,7 +5,11 @@
 #include "app/export/ExportCommand.h"
 #include "app/export/ExportProgressPrinter.h"
 #include "app/launch/ConnectionDeadline.h"
+#include "app/launch/DisplayConnectionLoss.h"
 #include "app/launch/WindowPlatform.h"
+#include "appkit/core/Document.h"
+#include "appkit/widgets/DocumentWindows.h"
+#include "appkit/widgets/WindowController.h"
 #include "foundation/TerminationSignals.h"
 #include "model/rendering/RenderPool.h"
 #include "model/rendering/RenderResources.h"
@@ -95,6 +99,17 @@ std::unique_ptr<Application> makeApplication(QtArguments& arguments, const QStri
     return application;
 }
 
+// The end of the session, once the documents are saved: the program ends with its windows open and its
+// connection to the display as it is, since taking them down asks things of a display that may be gone or
+// no longer answer; nothing that is left needs the destructors (the documents are written, and their locks
+// go with the process).
+[[noreturn]] void endWithSession(pelorama::app::SessionEnd& sessionEnd)
+{
+    const int status = sessionEnd.finish();
+    std::fflush(nullptr);
+    std::_Exit(status);
+}
+
 // The windows, on the display that answers.
 int openDocuments(QtArguments& qtArguments, const QStringList& documents)
 {
@@ -121,10 +136,27 @@ int openDocuments(QtArguments& qtArguments, const QStringList& documents)
     // Before the first document opens, so that no signal finds a document that is not looked after; what
     // comes before is ended by the system, with nothing to lose.
     pelorama::app::SessionEnd sessionEnd(delegate.documentController(), delegate.exportsUnderWay());
-    const foundation::TerminationSignals termination;
-    QObject::connect(
-        &termination, &foundation::TerminationSignals::received, &sessionEnd,
-        [&sessionEnd](int signal) { sessionEnd.begin(foundation::TerminationSignals::nameOf(signal)); });
+    foundation::TerminationSignals termination;
+    // The program ends where the signal finds it, once the documents are saved: the event loops and
+    // dialogs it would leave on the way out ask things of the display.
+    QObject::connect(&termination, &foundation::TerminationSignals::received, &sessionEnd,
+                     [&sessionEnd](int signal) {
+                         sessionEnd.begin(foundation::TerminationSignals::nameOf(signal));
+                         endWithSession(sessionEnd);
+                     });
+    // Where the main thread cannot save (it waits on a display that no longer answers, say), the signal
+    // still ends the process.
+    termination.endProcessWithin(foundation::TerminationSignals::defaultEndLimit);
+    // The display gone ends the session too, before Qt ends the process.
+    const pelorama::app::DisplayConnectionLoss displayLoss([&sessionEnd, &delegate] {
+        for (appkit::Document* document : delegate.documentController().documents()) {
+            for (appkit::WindowController* controller :
+                 appkit::DocumentWindows::of(*document).windowControllers())
+                controller->stopSynchronizingWindowTitle();
+        }
+        sessionEnd.begin(QStringLiteral("the loss of the display"));
+        endWithSession(sessionEnd);
+    });
     // No dialog may hold up a logout: the session manager's request saves without asking. The program
     // goes on, since the logout may yet be cancelled; a signal or the display going ends it.
     QObject::connect(qApp, &QGuiApplication::commitDataRequest, &sessionEnd,
@@ -141,7 +173,7 @@ int openDocuments(QtArguments& qtArguments, const QStringList& documents)
         if (!sessionEnd.hasBegun())
             return status;
     }
-    return sessionEnd.finish();
+    endWithSession(sessionEnd);
 }
 
 int exportDocuments(QtArguments& qtArguments, const CommandLine& commandLine)

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <chrono>
 #include <memory>
 
 class QSocketNotifier;
@@ -17,6 +18,11 @@ namespace foundation {
 // SA_RESTART, so a save under way when a signal comes goes on as if none had come. A signal the process
 // was started with ignored (a terminal's SIGHUP under nohup, SIGINT of a background job) stays ignored.
 //
+// A thread with an event loop may be held up where a signal never reaches it (waiting on a display that no
+// longer answers, say); endProcessWithin() bounds that: from the first signal on, a thread of its own
+// counts, and ends the process by that signal's default action once the limit has passed without the
+// event loop taking the signal. Once it has, the program ends as it sees fit, and the count stops.
+//
 // One at a time per process, made on a thread with an event loop; the signals are handled as before once
 // it has gone.
 class TerminationSignals : public QObject
@@ -26,6 +32,13 @@ class TerminationSignals : public QObject
 public:
     explicit TerminationSignals(QObject* parent = nullptr);
     ~TerminationSignals() override;
+
+    // Long enough for the event loop to take a signal behind what it is doing (a save under way, say),
+    // short enough that a logout does not wait for its own time limit.
+    static constexpr std::chrono::milliseconds defaultEndLimit{5000};
+    // Ends the process limit after the first signal that comes from now on, unless received() has been
+    // emitted by then, the process has ended or the object has gone; once only.
+    void endProcessWithin(std::chrono::milliseconds limit);
 
     // "SIGTERM", "SIGHUP", "SIGINT"; the number for any other.
     static QString nameOf(int signal);

@@ -65,6 +65,7 @@ const struct
 } credits[] = {
     {"libQt6*", "Qt"},
     {"libxcb", "libxcb"},
+    {"libX11", "libX11"},
     {"libXau", "libXau"},
     {"libOpenGL", "libglvnd (libOpenGL, libGLX)"},
     {"libGLX", "libglvnd (libOpenGL, libGLX)"},

@@ -202,7 +202,7 @@ TEST_F(ScreenshotNameTest, ATakenNameLeftInTheFieldIsRefusedAsTheSaveTakesItAndT
         ASSERT_EQ(renamed.name(), "Home") << "nothing ended the edit yet";
 
         if (sessionEnd) {
-            const const auto saved = document->saveWithoutAsking();
+            const auto saved = document->saveWithoutAsking();
             EXPECT_TRUE(saved.hasValue()) << saved.error().message().toStdString();
         } else {
             QTest::keySequence(field, document->documentWindow()->documentActions()->save()->shortcut());

@@ -7,6 +7,7 @@
 #include "store/ManagedObjectContext.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -16,6 +17,7 @@
 #include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 
 using namespace pelorama;
 
@@ -46,7 +48,73 @@ std::string entriesOf(const QDir& folder)
         .toStdString();
 }
 
-// The program on the offscreen platform with documents, going through the driver's steps.
+// An X11 server of the test's own (Xvfb), on a display number it picks itself, which the test can stop,
+// let go on and end.
+class XServer
+{
+public:
+    XServer()
+    {
+        // The server writes the number of the display it took to standard output once it accepts clients.
+        m_process.start(QStringLiteral("Xvfb"),
+                        {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
+        QString number;
+        [[maybe_unused]] const bool told = QTest::qWaitFor(
+            [&] {
+                number += QString::fromLatin1(m_process.readAllStandardOutput());
+                return number.endsWith('\n') || m_process.state() == QProcess::NotRunning;
+            },
+            60'000);
+        if (!number.endsWith('\n'))
+            return;
+        // Taken as ready once a client gets through, which may come a moment after the number.
+        const QByteArray display = ':' + number.trimmed().toLatin1();
+        if (QTest::qWaitFor([&] { return answers(display); }, 60'000))
+            m_display = QString::fromLatin1(display);
+    }
+
+    ~XServer()
+    {
+        send(SIGCONT);
+        m_process.terminate();
+        m_process.waitForFinished(60'000);
+    }
+
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+
+    // ":N", or empty when the server did not start (scripts/setup installs it: the package xvfb).
+    const QString& display() const { return m_display; }
+    void send(int signal) const
+    {
+        if (m_process.state() != QProcess::NotRunning)
+            ::kill(pid_t(m_process.processId()), signal);
+    }
+    bool waitForEnd() { return m_process.waitForFinished(60'000); }
+    // What the server said about itself.
+    std::string log() { return m_process.readAllStandardError().toStdString(); }
+
+private:
+    static bool answers(const QByteArray& display)
+    {
+        xcb_connection_t* connection = xcb_connect(display.constData(), nullptr);
+        const bool connected = xcb_connection_has_error(connection) == 0;
+        xcb_disconnect(connection);
+        return connected;
+    }
+
+    QProcess m_process;
+    QString m_display;
+};
+
+// What the program needs of its environment to run on the X11 display given.
+QList<std::pair<QString, QString>> onDisplay(const QString& display)
+{
+    return {{"DISPLAY", display}, {"QT_QPA_PLATFORM", "xcb"}};
+}
+
+// The program with documents, going through the driver's steps: on the offscreen platform, or on the display
+// that variables name.
 class DrivenProgram
 {
 public:
@@ -60,7 +128,12 @@ public:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE"})
             environment.remove(QString::fromLatin1(name));
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        if (display.isEmpty()) {
+            environment.insert("QT_QPA_PLATFORM", "offscreen");
+        } else {
+            environment.insert("QT_QPA_PLATFORM", "xcb");
+            environment.insert("DISPLAY", display);
+        }
         environment.insert("QT_PLUGIN_PATH", PELORAMA_TEST_PLUGINS);
         environment.insert("XDG_RUNTIME_DIR", m_home.path());
         environment.insert("XDG_CONFIG_HOME", m_home.path());
@@ -78,15 +151,15 @@ public:
                         QStringList{"-plugin", "PeloramaSessionDriver:" + steps} + documents + prepared);
     }
 
-    // Whether the driver said line on standard output.
+    // Whether the driver said line on standard output before the program ended.
     bool waitFor(const QString& line)
     {
-        return QTest::qWaitFor(
-            [&] {
-                m_out += QString::fromUtf8(m_process.readAllStandardOutput());
-                return m_out.contains(line + '\n');
-            },
-            60'000);
+        const auto said = [&] {
+            m_out += QString::fromUtf8(m_process.readAllStandardOutput());
+            return m_out.contains(line + '\n');
+        };
+        return QTest::qWaitFor([&] { return said() || m_process.state() == QProcess::NotRunning; }, 60'000) &&
+               said();
     }
 
     void send(int signal) const { ::kill(pid_t(m_process.processId()), signal); }
@@ -98,6 +171,14 @@ public:
         if (!m_process.waitForFinished(60'000) || m_process.exitStatus() != QProcess::NormalExit)
             return -1;
         m_out += QString::fromUtf8(m_process.readAllStandardOutput());
+        return m_process.exitCode();
+    }
+
+    // The signal that ended the program, 0 when it ended by itself or has not ended.
+    int endingSignal()
+    {
+        if (!m_process.waitForFinished(60'000) || m_process.exitStatus() != QProcess::CrashExit)
+            return 0;
         return m_process.exitCode();
     }
 
@@ -279,46 +360,17 @@ TEST(SessionEndTest, ASignalStopsTheWindowsExportWithOnlyWholeFilesAndSavesTheDo
     EXPECT_EQ(screenshotCount(package), 201);
 }
 
-// An X server of the test's own, on a display it chose.
-class VirtualDisplay
-{
-public:
-    VirtualDisplay()
-    {
-        m_server.start("Xvfb", {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x1024x24"});
-        (void)QTest::qWaitFor(
-            [&] {
-                m_number += QString::fromLatin1(m_server.readAllStandardOutput());
-                return m_number.endsWith('\n') || m_server.state() == QProcess::NotRunning;
-            },
-            60'000);
-        m_number = m_number.trimmed();
-    }
-    ~VirtualDisplay()
-    {
-        m_server.terminate();
-        m_server.waitForFinished(60'000);
-    }
-
-    // ":N", empty when the server did not start.
-    QString name() const { return m_number.isEmpty() ? QString() : ":" + m_number; }
-
-private:
-    QProcess m_server;
-    QString m_number;
-};
-
 // The session manager's request to save before a logout saves every document without asking, a new one in
 // the documents folder; the program goes on, since the logout may yet be cancelled, and ends with the
 // session.
 TEST(SessionEndTest, TheSessionManagersRequestSavesEveryDocumentAndTheProgramGoesOn)
 {
-    const VirtualDisplay display;
-    ASSERT_FALSE(display.name().isEmpty()) << "Xvfb did not start";
+    XServer server;
+    ASSERT_FALSE(server.display().isEmpty()) << "Xvfb did not start: " << server.log();
     SessionManagerStub manager;
     ASSERT_FALSE(manager.address().isEmpty());
     DrivenProgram program("add", {},
-                          {{"DISPLAY", display.name()},
+                          {{"DISPLAY", server.display()},
                            {"QT_QPA_PLATFORM", "xcb"},
                            // Drawing without OpenGL, which the session has nothing to do with.
                            {"QT_XCB_GL_INTEGRATION", "none"},
@@ -349,6 +401,84 @@ TEST(SessionEndTest, TheSessionManagersRequestSavesEveryDocumentAndTheProgramGoe
     EXPECT_TRUE(program.out().contains(
         "Note: The document “Untitled” had never been saved; it was saved as “" + made + "”.\n"))
         << program.out().toStdString();
+}
+
+// The display gone (its server ended, as Xwayland ends with a Wayland session) ends the session too: the
+// documents are saved as Quit saves them before the process ends, whichever of Qt's roads finds the break:
+// its event processing, or Xlib, which Qt sets window titles through.
+TEST(SessionEndTest, TheDisplayGoneSavesTheDocumentsBeforeTheProgramEnds)
+{
+    const struct
+    {
+        const char* steps;
+        const char* ready;
+    } cases[] = {
+        {"duplicate", "edited"},
+        {"duplicate,xlib", "watching the display"},
+        // Also while a modal dialog waits for an answer.
+        {"duplicate,open", "asking"},
+    };
+    for (const auto& expected : cases) {
+        const std::string context = expected.steps;
+        const QTemporaryDir folder;
+        const QString package = folder.filePath("App.pelorama");
+        makePackage(package, {"Home", "Detail"});
+        XServer server;
+        ASSERT_FALSE(server.display().isEmpty()) << "Xvfb did not start";
+        DrivenProgram program(expected.steps, {package}, onDisplay(server.display()));
+        ASSERT_TRUE(program.waitFor(expected.ready))
+            << context << program.out().toStdString() << program.err().toStdString() << server.log();
+        server.send(SIGTERM);
+        ASSERT_TRUE(server.waitForEnd());
+        EXPECT_EQ(program.exitCode(), 0) << context << program.err().toStdString();
+        EXPECT_EQ(screenshotCount(package), 3) << context;
+    }
+}
+
+// A display that stops answering (its server stopped) holds nothing up once the session ends: a signal
+// saves and ends the program as ever, nothing on the way out asking the display anything; where the
+// program already waits on the display when the signal comes (any painting does), and cannot save, the
+// signal still ends it.
+TEST(SessionEndTest, ADisplayThatStopsAnsweringHoldsNothingUp)
+{
+    const struct
+    {
+        const char* steps;
+        const char* ready;
+    } cases[] = {
+        {"duplicate,still", "edited"},
+        {"duplicate,still,open", "asking"},
+    };
+    for (const auto& expected : cases) {
+        const std::string context = expected.steps;
+        const QTemporaryDir folder;
+        const QString package = folder.filePath("App.pelorama");
+        makePackage(package, {"Home", "Detail"});
+        XServer server;
+        ASSERT_FALSE(server.display().isEmpty()) << "Xvfb did not start";
+        DrivenProgram program(expected.steps, {package}, onDisplay(server.display()));
+        ASSERT_TRUE(program.waitFor(expected.ready))
+            << context << program.out().toStdString() << program.err().toStdString() << server.log();
+        server.send(SIGSTOP);
+        program.send(SIGTERM);
+        EXPECT_EQ(program.exitCode(), 0) << context << program.err().toStdString();
+        EXPECT_EQ(screenshotCount(package), 3) << context;
+    }
+
+    const QTemporaryDir folder;
+    const QString package = folder.filePath("App.pelorama");
+    makePackage(package, {"Home", "Detail"});
+    XServer server;
+    ASSERT_FALSE(server.display().isEmpty()) << "Xvfb did not start";
+    DrivenProgram program("duplicate,ask", {package}, onDisplay(server.display()));
+    ASSERT_TRUE(program.waitFor("asking the display")) << program.out().toStdString();
+    server.send(SIGSTOP);
+    ASSERT_TRUE(program.waitFor("waiting on the display")) << program.out().toStdString();
+    QElapsedTimer sinceSignal;
+    sinceSignal.start();
+    program.send(SIGTERM);
+    EXPECT_EQ(program.endingSignal(), SIGTERM) << program.err().toStdString();
+    EXPECT_LT(sinceSignal.elapsed(), 30'000);
 }
 
 } // namespace

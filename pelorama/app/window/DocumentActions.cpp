@@ -216,9 +216,13 @@ DocumentActions::DocumentActions(Document& document, DocumentWindow& window, Doc
     connect(document.undoStack(), &QUndoStack::cleanChanged, this, &DocumentActions::validate);
     connect(&document, &appkit::Document::filePathChanged, this, &DocumentActions::validate);
     // Paste follows what the clipboard offers, whichever program put it there.
-    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &DocumentActions::validate);
+    const auto readClipboard = [this] {
+        m_clipboardHasScreenshots = document::ScreenshotPasteboard::hasScreenshots();
+        validate();
+    };
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, readClipboard);
     connect(qApp, &QApplication::focusChanged, this, &DocumentActions::validate);
-    validate();
+    readClipboard();
 }
 
 DocumentActions::~DocumentActions() = default;
@@ -318,7 +322,7 @@ void DocumentActions::validate()
     m_cut->setEnabled(editingText || selected);
     m_copy->setEnabled(editingText || selected);
     m_delete->setEnabled(editingText || selected);
-    m_paste->setEnabled(editingText || document::ScreenshotPasteboard::hasScreenshots());
+    m_paste->setEnabled(editingText || m_clipboardHasScreenshots);
     m_selectAll->setEnabled(editingText);
     m_duplicate->setEnabled(selected);
     m_exportCurrent->setEnabled(selected);

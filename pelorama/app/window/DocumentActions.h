@@ -91,6 +91,10 @@ private:
     DocumentWindow& m_window;
     DocumentCommands& m_commands;
     LanguageCommands& m_languageCommands;
+    // Whether the clipboard holds screenshots, asked only when it changes: on X11 the answer is a round
+    // trip to the display, which a validation on the way out (a save as the session ends) must not wait
+    // for.
+    bool m_clipboardHasScreenshots = false;
     QAction* m_close;
     QAction* m_save;
     QAction* m_saveAs;

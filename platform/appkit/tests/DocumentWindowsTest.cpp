@@ -71,6 +71,20 @@ TEST_F(DocumentWindowsTest, WindowTitleFollowsTheDocumentAndClosingTheWindowClos
     EXPECT_TRUE(windows.windowControllers().isEmpty());
 }
 
+TEST_F(DocumentWindowsTest, AWindowTitleThatStoppedFollowingStaysThroughEditsAndSaves)
+{
+    auto document = openDocument("one");
+    appkit::DocumentWindows& windows = appkit::DocumentWindows::of(*document);
+    windows.showWindows();
+    QWidget* window = windows.window();
+    ASSERT_TRUE(window);
+    windows.windowControllers().front()->stopSynchronizingWindowTitle();
+    document->setText("two");
+    EXPECT_FALSE(window->isWindowModified());
+    ASSERT_TRUE(document->saveAs(m_folder.filePath("Renamed.txt")));
+    EXPECT_EQ(window->windowTitle(), "Notes[*]");
+}
+
 TEST_F(DocumentWindowsTest, TheDocumentsQuestionsAreDialogsOverItsWindow)
 {
     auto document = openDocument("saved");

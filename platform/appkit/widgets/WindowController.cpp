@@ -60,9 +60,14 @@ void WindowController::showWindow(const QWidget* replaced)
     shown->activateWindow();
 }
 
+void WindowController::stopSynchronizingWindowTitle()
+{
+    m_synchronizesWindowTitle = false;
+}
+
 void WindowController::synchronizeWindowTitle()
 {
-    if (!m_window)
+    if (!m_window || !m_synchronizesWindowTitle)
         return;
     m_window->setWindowFilePath(m_document->filePath());
     m_window->setWindowTitle(m_document->displayName() + "[*]");

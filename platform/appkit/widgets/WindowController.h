@@ -30,6 +30,10 @@ public:
     // active window, a step down and to the right of it, or, given replaced (a window about to go), in
     // replaced's place.
     void showWindow(const QWidget* replaced = nullptr);
+    // From now on the window's title stays as it is, whatever the document does: Qt sets a title on X11
+    // through Xlib, which ends the process when it finds the display gone, also while the documents are
+    // saved for that very reason.
+    void stopSynchronizingWindowTitle();
 
 protected:
     // The window; the default is an empty main window.
@@ -44,6 +48,7 @@ private:
     Document* m_document;
     QPointer<QMainWindow> m_window;
     bool m_placed = false;
+    bool m_synchronizesWindowTitle = true;
 };
 
 } // namespace appkit

@@ -1,14 +1,18 @@
 // Signals that ask the process to end arrive as a Qt signal on the event loop, whichever thread they
-// came on, and leave the process's handling as it was once the watcher goes.
+// came on, and leave the process's handling as it was once the watcher goes; a process whose event loop
+// never takes the signal still ends by it, once the limit asked for has passed.
 #include "foundation/TerminationSignals.h"
 
 #include "TestApplication.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTest>
+#include <chrono>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -80,4 +84,60 @@ TEST(TerminationSignalsTest, IgnoredSignalsStayIgnoredAndTheOldHandlingComesBack
     std::raise(SIGHUP);
     std::raise(SIGTERM);
     EXPECT_EQ(handledByTest, 1);
+}
+
+// In a child process (a death test): the event loop never runs, as where the main thread waits on
+// something that does not come.
+TEST(TerminationSignalsTest, ASignalTheEventLoopNeverTakesEndsTheProcessOnceTheLimitHasPassed)
+{
+    using namespace std::chrono_literals;
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        QElapsedTimer sinceStart;
+        sinceStart.start();
+        EXPECT_EXIT(
+            {
+                ensureApplication();
+                foundation::TerminationSignals watcher;
+                watcher.endProcessWithin(300ms);
+                std::raise(signal);
+                for (;;)
+                    ::pause();
+            },
+            testing::KilledBySignal(signal), "")
+            << signal;
+        EXPECT_GE(sinceStart.elapsed(), 300) << signal;
+    }
+}
+
+TEST(TerminationSignalsTest, NothingEndsTheProcessOnceTheEventLoopHasTakenTheSignalOrWithoutOne)
+{
+    using namespace std::chrono_literals;
+    EXPECT_EXIT(
+        {
+            ensureApplication();
+            foundation::TerminationSignals watcher;
+            watcher.endProcessWithin(100ms);
+            ::usleep(300'000);
+            bool received = false;
+            QObject::connect(&watcher, &foundation::TerminationSignals::received, [&] { received = true; });
+            std::raise(SIGTERM);
+            if (!QTest::qWaitFor([&] { return received; }))
+                std::_Exit(4);
+            ::usleep(300'000);
+            std::_Exit(3);
+        },
+        testing::ExitedWithCode(3), "");
+    // Nor once the watcher has gone, the count under way.
+    EXPECT_EXIT(
+        {
+            ensureApplication();
+            {
+                foundation::TerminationSignals watcher;
+                watcher.endProcessWithin(100ms);
+                std::raise(SIGTERM);
+            }
+            ::usleep(300'000);
+            std::_Exit(3);
+        },
+        testing::ExitedWithCode(3), "");
 }
