@@ -128,12 +128,7 @@ public:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE"})
             environment.remove(QString::fromLatin1(name));
-        if (display.isEmpty()) {
-            environment.insert("QT_QPA_PLATFORM", "offscreen");
-        } else {
-            environment.insert("QT_QPA_PLATFORM", "xcb");
-            environment.insert("DISPLAY", display);
-        }
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
         environment.insert("QT_PLUGIN_PATH", PELORAMA_TEST_PLUGINS);
         environment.insert("XDG_RUNTIME_DIR", m_home.path());
         environment.insert("XDG_CONFIG_HOME", m_home.path());
