@@ -1,5 +1,6 @@
 #include "document/export/ExportDirectory.h"
 
+#include "document/export/FileDescriptor.h"
 #include "document/package/DocumentPackage.h"
 
 #include <QFile>
@@ -19,26 +20,6 @@ namespace {
 using Reason = ExportRefusal::Reason;
 // A folder as the file system knows it, whatever path reaches it.
 using Identity = std::pair<dev_t, ino_t>;
-
-class Descriptor
-{
-public:
-    explicit Descriptor(int descriptor)
-        : m_descriptor(descriptor)
-    {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor()
-    {
-        if (m_descriptor >= 0)
-            ::close(m_descriptor);
-    }
-
-    int get() const { return m_descriptor; }
-
-private:
-    int m_descriptor;
-};
 
 std::optional<Identity> identityOf(const QString& path)
 {
@@ -89,7 +70,7 @@ QList<ExportRefusal> insidePackages(const ExportFileWriter::Folder& folder, cons
     const auto unfinished = [&] {
         return QList<ExportRefusal>{{Reason::unreachableDirectory, {}, directory, qt_error_string(errno)}};
     };
-    std::optional<Descriptor> parent;
+    std::optional<FileDescriptor> parent;
     int current = folder.descriptor();
     QString path = pathOf(current, directory);
     std::optional<Identity> identity = identityOf(current);

@@ -1,5 +1,7 @@
 #include "document/export/ExportFileWriter.h"
 
+#include "document/export/FileDescriptor.h"
+
 #include <QFile>
 #include <QRandomGenerator>
 #include <cerrno>
@@ -16,34 +18,6 @@ QString systemReason(int error)
 {
     return qt_error_string(error);
 }
-
-class FileDescriptor
-{
-public:
-    explicit FileDescriptor(int descriptor)
-        : m_descriptor(descriptor)
-    {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() { close(); }
-
-    int get() const { return m_descriptor; }
-    bool isValid() const { return m_descriptor >= 0; }
-
-    // Whether the descriptor closed without an error (a network volume may report a failed write only
-    // here).
-    bool close()
-    {
-        if (m_descriptor < 0)
-            return true;
-        const int result = ::close(m_descriptor);
-        m_descriptor = -1;
-        return result == 0;
-    }
-
-private:
-    int m_descriptor;
-};
 
 // Why something other than a regular file under that name is not replaced.
 QString notAFileReason(mode_t mode)
