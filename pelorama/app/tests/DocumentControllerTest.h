@@ -2,12 +2,17 @@
 
 #include "SilentDialogs.h"
 #include "app/Document.h"
+#include "app/window/DocumentCommands.h"
+#include "app/window/DocumentWindow.h"
 #include "appkit/widgets/DocumentController.h"
 #include "model/rendering/RenderResources.h"
+#include "templates/picker/SheetWindow.h"
 #include "templates/picker/TemplateViewController.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QSettings>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -36,6 +41,31 @@ protected:
         auto made = controller.makeUntitledDocument(pelorama::app::Document::typeName());
         EXPECT_TRUE(made.hasValue());
         return made ? static_cast<pelorama::app::Document*>(*made) : nullptr;
+    }
+
+    // A new untitled document in its active window, the template picker it opened with dismissed; nullptr,
+    // with a failure, when there is none.
+    pelorama::app::Document* newDocumentWithoutPicker()
+    {
+        pelorama::app::Document* document = newDocument();
+        if (!document)
+            return nullptr;
+        pelorama::app::DocumentWindow* window = document->documentWindow();
+        window->show();
+        window->activateWindow();
+        QApplication::setActiveWindow(window);
+        const auto picker = [window] {
+            auto* sheet = window->commands()->templatePickerSheet();
+            return sheet ? qobject_cast<pelorama::templates::TemplateViewController*>(
+                               sheet->contentViewController())
+                         : nullptr;
+        };
+        EXPECT_TRUE(QTest::qWaitFor([&] { return picker() != nullptr; }, 30'000));
+        if (!picker())
+            return nullptr;
+        QTest::mouseClick(picker()->cancelButton(), Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return picker() == nullptr; }, 30'000));
+        return document;
     }
 
     pelorama::model::RenderResources resources;

@@ -65,23 +65,9 @@ protected:
     // one selected and the template picker it opened with dismissed.
     app::Document* savedDocument()
     {
-        app::Document* document = newDocument();
+        app::Document* document = newDocumentWithoutPicker();
         if (!document)
             return nullptr;
-        app::DocumentWindow* window = document->documentWindow();
-        window->show();
-        window->activateWindow();
-        QApplication::setActiveWindow(window);
-        const auto picker = [window] {
-            templates::SheetWindow* sheet = window->commands()->templatePickerSheet();
-            return sheet ? qobject_cast<templates::TemplateViewController*>(sheet->contentViewController())
-                         : nullptr;
-        };
-        EXPECT_TRUE(QTest::qWaitFor([&] { return picker() != nullptr; }, 30'000));
-        if (!picker())
-            return nullptr;
-        QTest::mouseClick(picker()->cancelButton(), Qt::LeftButton);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return picker() == nullptr; }, 30'000));
         store::ManagedObjectContext& context = *document->managedObjectContext();
         const QStringList names{"Home", QString::fromUtf8("Caf\u00e9"), "Settings"};
         for (qsizetype i = 0; i < names.size(); ++i) {
@@ -92,6 +78,7 @@ protected:
         context.processPendingChanges();
         document->arrangement().rearrange();
         EXPECT_TRUE(document->saveAs(m_folder.filePath("Names.pelorama")));
+        app::DocumentWindow* window = document->documentWindow();
         QApplication::setActiveWindow(window);
         EXPECT_TRUE(QTest::qWaitForWindowActive(window, 30'000));
         document->selection().setScreenshot(document->arrangement().screenshots().value(0));

@@ -94,22 +94,9 @@ protected:
     // template picker it opened with dismissed.
     app::Document* savedDocument()
     {
-        app::Document* document = newDocument();
+        app::Document* document = newDocumentWithoutPicker();
         if (!document)
             return nullptr;
-        app::DocumentWindow* window = document->documentWindow();
-        window->activateWindow();
-        QApplication::setActiveWindow(window);
-        const auto picker = [window] {
-            templates::SheetWindow* sheet = window->commands()->templatePickerSheet();
-            return sheet ? qobject_cast<templates::TemplateViewController*>(sheet->contentViewController())
-                         : nullptr;
-        };
-        EXPECT_TRUE(QTest::qWaitFor([&] { return picker() != nullptr; }, 30'000));
-        if (!picker())
-            return nullptr;
-        QTest::mouseClick(picker()->cancelButton(), Qt::LeftButton);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return picker() == nullptr; }, 30'000));
         const auto& chosen = templates::TemplateCategory::all().front().templateGroups().front().templates();
         model::Screenshot& screenshot =
             chosen.front()->instantiateScreenshot(*document->managedObjectContext());
@@ -120,6 +107,7 @@ protected:
         document->managedObjectContext()->processPendingChanges();
         document->arrangement().rearrange();
         EXPECT_TRUE(document->saveAs(m_folder.filePath("Typed.pelorama")));
+        app::DocumentWindow* window = document->documentWindow();
         QApplication::setActiveWindow(window);
         EXPECT_TRUE(QTest::qWaitForWindowActive(window, 30'000));
         document->selection().setScreenshot(&screenshot);
