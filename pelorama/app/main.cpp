@@ -144,9 +144,10 @@ int openDocuments(QtArguments& qtArguments, const QStringList& documents)
                          sessionEnd.begin(foundation::TerminationSignals::nameOf(signal));
                          endWithSession(sessionEnd);
                      });
-    // Where the main thread cannot save (it waits on a display that no longer answers, say), the signal
-    // still ends the process.
-    termination.endProcessWithin(foundation::TerminationSignals::defaultEndLimit);
+    // Where the main thread cannot save (it waits on a display that no longer answers, say), also once it
+    // has begun to, the signal still ends the process.
+    termination.endProcessWithin(foundation::TerminationSignals::defaultEndLimit,
+                                 foundation::TerminationSignals::defaultEndingLimit);
     // The display gone ends the session too, before Qt ends the process.
     const pelorama::app::DisplayConnectionLoss displayLoss([&sessionEnd, &delegate] {
         for (appkit::Document* document : delegate.documentController().documents()) {

@@ -73,19 +73,29 @@ bool waitForBytes(int readEnd, std::optional<std::chrono::steady_clock::time_poi
 }
 
 // The watchdog's thread: from the first signal on it counts, and once limit has passed without the event
-// loop taking a signal or the object going it ends the process by that signal's default action.
-void watch(int readEnd, std::chrono::milliseconds limit)
+// loop taking a signal, or endingLimit since it took one, it ends the process by that signal's default
+// action; the object going stops it.
+void watch(int readEnd, std::chrono::milliseconds limit, std::chrono::milliseconds endingLimit)
 {
     std::array<unsigned char, 64> bytes{};
     int signal = 0;
+    bool taken = false;
     std::optional<std::chrono::steady_clock::time_point> deadline;
     while (waitForBytes(readEnd, deadline)) {
         const ssize_t count = ::read(readEnd, bytes.data(), bytes.size());
         for (ssize_t index = 0; index < count; ++index) {
-            if (bytes[std::size_t(index)] == stopWatching || bytes[std::size_t(index)] == signalTaken)
+            const unsigned char byte = bytes[std::size_t(index)];
+            if (byte == stopWatching)
                 return;
+            if (byte == signalTaken) {
+                if (signal != 0 && !taken) {
+                    taken = true;
+                    deadline = std::chrono::steady_clock::now() + endingLimit;
+                }
+                continue;
+            }
             if (signal == 0) {
-                signal = bytes[std::size_t(index)];
+                signal = byte;
                 deadline = std::chrono::steady_clock::now() + limit;
             }
         }
@@ -169,14 +179,15 @@ TerminationSignals::~TerminationSignals()
     m_installed.reset();
 }
 
-void TerminationSignals::endProcessWithin(std::chrono::milliseconds limit)
+void TerminationSignals::endProcessWithin(std::chrono::milliseconds limit,
+                                          std::chrono::milliseconds endingLimit)
 {
     if (m_installed->watchdog.joinable())
         fatal(QStringLiteral("TerminationSignals::endProcessWithin is called once"));
     std::array<int, 2>& watchdogPipe = m_installed->watchdogPipe;
     if (::pipe2(watchdogPipe.data(), O_CLOEXEC | O_NONBLOCK) != 0)
         fatal(QStringLiteral("No pipe for the termination signals' watchdog: ") + qt_error_string(errno));
-    m_installed->watchdog = std::thread(watch, watchdogPipe[0], limit);
+    m_installed->watchdog = std::thread(watch, watchdogPipe[0], limit, endingLimit);
     watchdogWriteEnd.store(watchdogPipe[1], std::memory_order_release);
 }
 

@@ -21,7 +21,8 @@ namespace foundation {
 // A thread with an event loop may be held up where a signal never reaches it (waiting on a display that no
 // longer answers, say); endProcessWithin() bounds that: from the first signal on, a thread of its own
 // counts, and ends the process by that signal's default action once the limit has passed without the
-// event loop taking the signal. Once it has, the program ends as it sees fit, and the count stops.
+// event loop taking the signal. Once it has, the program has a longer while to end as it sees fit (saving
+// its documents, say), and is ended the same way if it is held up on the way.
 //
 // One at a time per process, made on a thread with an event loop; the signals are handled as before once
 // it has gone.
@@ -36,9 +37,13 @@ public:
     // Long enough for the event loop to take a signal behind what it is doing (a save under way, say),
     // short enough that a logout does not wait for its own time limit.
     static constexpr std::chrono::milliseconds defaultEndLimit{5000};
+    // Long enough to save large documents once the signal is taken, within the time a logout or a
+    // shutdown gives a program before it kills it.
+    static constexpr std::chrono::milliseconds defaultEndingLimit{20000};
     // Ends the process limit after the first signal that comes from now on, unless received() has been
-    // emitted by then, the process has ended or the object has gone; once only.
-    void endProcessWithin(std::chrono::milliseconds limit);
+    // emitted by then, and endingLimit after received() was emitted, unless the process has ended or the
+    // object has gone by then; once only.
+    void endProcessWithin(std::chrono::milliseconds limit, std::chrono::milliseconds endingLimit);
 
     // "SIGTERM", "SIGHUP", "SIGINT"; the number for any other.
     static QString nameOf(int signal);

@@ -33,10 +33,12 @@
 #include <QTest>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <memory>
 #include <optional>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <vector>
 
 using namespace pelorama;
 
@@ -337,8 +339,14 @@ TEST_F(CommandLineTest, WhatADisplayDidIsToldInOneLine)
         {Behaviour::garbage, "", "it answered, but not as an X11 display does"},
         {Behaviour::greetsThenStalls, ".99", "it has no screen 99"},
     };
-    for (const auto& expected : cases) {
-        const app::testing::FakeX11Display display(expected.behaviour);
+    // Every display is made, with its thread, before the first program starts: ThreadSanitizer takes a
+    // thread started after a process was started this way for one started in a forked child.
+    std::vector<std::unique_ptr<app::testing::FakeX11Display>> displays;
+    for (const auto& expected : cases)
+        displays.push_back(std::make_unique<app::testing::FakeX11Display>(expected.behaviour));
+    for (std::size_t index = 0; index < std::size(cases); ++index) {
+        const auto& expected = cases[index];
+        const app::testing::FakeX11Display& display = *displays[index];
         ASSERT_FALSE(display.name().isEmpty());
         const QString name = display.name() + expected.screen;
         const Outcome run = runProgram({m_package}, std::nullopt, {{"DISPLAY", name}});

@@ -460,6 +460,12 @@ TEST(SessionEndTest, ADisplayThatStopsAnsweringHoldsNothingUp)
         EXPECT_EQ(screenshotCount(package), 3) << context;
     }
 
+#if defined(__SANITIZE_THREAD__)
+    // ThreadSanitizer runs a signal's handler once the thread the signal came to reaches a call it
+    // watches, which a main thread waiting on the display may never do: the watchdog is never told.
+    GTEST_SKIP() << "The program under ThreadSanitizer may never run the handler of a signal that finds its "
+                    "main thread waiting on the display.";
+#endif
     const QTemporaryDir folder;
     const QString package = folder.filePath("App.pelorama");
     makePackage(package, {"Home", "Detail"});

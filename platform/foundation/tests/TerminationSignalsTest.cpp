@@ -98,7 +98,7 @@ TEST(TerminationSignalsTest, ASignalTheEventLoopNeverTakesEndsTheProcessOnceTheL
             {
                 ensureApplication();
                 foundation::TerminationSignals watcher;
-                watcher.endProcessWithin(300ms);
+                watcher.endProcessWithin(300ms, 60s);
                 std::raise(signal);
                 for (;;)
                     ::pause();
@@ -109,31 +109,43 @@ TEST(TerminationSignalsTest, ASignalTheEventLoopNeverTakesEndsTheProcessOnceTheL
     }
 }
 
-TEST(TerminationSignalsTest, NothingEndsTheProcessOnceTheEventLoopHasTakenTheSignalOrWithoutOne)
+// Once the event loop has taken the signal, the program has the longer limit to end; past it, held up on
+// the way (a save waiting on a display that stopped answering, say), it is ended all the same.
+TEST(TerminationSignalsTest, OnceTheEventLoopHasTakenTheSignalTheProgramHasTheLongerLimitToEnd)
+{
+    using namespace std::chrono_literals;
+    const auto takenThenHeldUp = [](std::chrono::milliseconds endingLimit) {
+        ensureApplication();
+        foundation::TerminationSignals watcher;
+        watcher.endProcessWithin(100ms, endingLimit);
+        ::usleep(300'000);
+        bool received = false;
+        QObject::connect(&watcher, &foundation::TerminationSignals::received, [&] { received = true; });
+        std::raise(SIGTERM);
+        if (!QTest::qWaitFor([&] { return received; }))
+            std::_Exit(4);
+        ::usleep(300'000);
+        std::_Exit(3);
+    };
+    EXPECT_EXIT(takenThenHeldUp(60s), testing::ExitedWithCode(3), "");
+    EXPECT_EXIT(takenThenHeldUp(100ms), testing::KilledBySignal(SIGTERM), "");
+}
+
+// Nothing ends the process without a signal, nor once the watcher has gone, the count under way.
+TEST(TerminationSignalsTest, NothingEndsTheProcessOnceTheWatcherHasGone)
 {
     using namespace std::chrono_literals;
     EXPECT_EXIT(
         {
             ensureApplication();
-            foundation::TerminationSignals watcher;
-            watcher.endProcessWithin(100ms);
-            ::usleep(300'000);
-            bool received = false;
-            QObject::connect(&watcher, &foundation::TerminationSignals::received, [&] { received = true; });
-            std::raise(SIGTERM);
-            if (!QTest::qWaitFor([&] { return received; }))
-                std::_Exit(4);
-            ::usleep(300'000);
-            std::_Exit(3);
-        },
-        testing::ExitedWithCode(3), "");
-    // Nor once the watcher has gone, the count under way.
-    EXPECT_EXIT(
-        {
-            ensureApplication();
             {
                 foundation::TerminationSignals watcher;
-                watcher.endProcessWithin(100ms);
+                watcher.endProcessWithin(100ms, 100ms);
+                ::usleep(300'000);
+            }
+            {
+                foundation::TerminationSignals watcher;
+                watcher.endProcessWithin(100ms, 100ms);
                 std::raise(SIGTERM);
             }
             ::usleep(300'000);
