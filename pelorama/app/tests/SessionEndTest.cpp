@@ -1,8 +1,8 @@
 // The program ended by the desktop session (a signal, the session manager's request) keeps what Quit keeps
 // without asking, and nothing keeps it waiting: the program itself, driven from inside as a user drives it
 // (driver/SessionDriverPlugin.cpp), then signalled from outside.
-#include "SessionManagerStub.h"
 #include "TestContext.h"
+#include "TestSessionManager.h"
 #include "document/package/DocumentPackage.h"
 #include "store/ManagedObjectContext.h"
 
@@ -362,7 +362,7 @@ TEST(SessionEndTest, TheSessionManagersRequestSavesEveryDocumentAndTheProgramGoe
 {
     XServer server;
     ASSERT_FALSE(server.display().isEmpty()) << "Xvfb did not start: " << server.log();
-    SessionManagerStub manager;
+    TestSessionManager manager;
     ASSERT_FALSE(manager.address().isEmpty());
     DrivenProgram program("add", {},
                           {{"DISPLAY", server.display()},

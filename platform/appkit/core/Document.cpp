@@ -289,9 +289,7 @@ DocumentResult<QString> Document::saveInNewPlace()
 {
     // Where the user looks for documents, whatever folder was used last: the user's documents folder,
     // where Save As of a new document starts the first time, else the home folder.
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        folder = QDir::homePath();
+    const QString folder = StartingFolders::userFolder(QStandardPaths::DocumentsLocation);
     DocumentResult<ClaimedPath> claimed = ClaimedPath::claim(
         folder, displayName(), m_documentType.preferredExtension(), m_documentType.isPackage);
     if (!claimed)

@@ -34,7 +34,12 @@ QString folderFor(const QString& kind, QStandardPaths::StandardLocation firstTim
 {
     if (QString remembered = QSettings().value(settingKey(kind)).toString(); isFolder(remembered))
         return remembered;
-    if (QString standard = QStandardPaths::writableLocation(firstTime); isFolder(standard))
+    return userFolder(firstTime);
+}
+
+QString userFolder(QStandardPaths::StandardLocation location)
+{
+    if (QString standard = QStandardPaths::writableLocation(location); isFolder(standard))
         return standard;
     return QDir::homePath();
 }

@@ -18,6 +18,8 @@ QString folderFor(const QString& kind, const QString& documentPath);
 // The folder to start a dialog for files of kind in that belongs to no document; the first time, the
 // user's own folder of firstTime (XDG user directories: Documents, Pictures).
 QString folderFor(const QString& kind, QStandardPaths::StandardLocation firstTime);
+// The user's own folder of location (XDG user directories: Documents, Pictures), else the home folder.
+QString userFolder(QStandardPaths::StandardLocation location);
 // Remembers folder as the one last used for files of kind.
 void remember(const QString& kind, const QString& folder);
 

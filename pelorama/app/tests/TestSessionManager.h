@@ -11,13 +11,13 @@ class QSocketNotifier;
 // started with its address in SESSION_MANAGER, as a desktop's does, for the tests that see what a program
 // does when the session asks it to save before a logout. It serves one client, on a local socket only, on
 // the event loop of the thread that made it.
-class SessionManagerStub : public QObject
+class TestSessionManager : public QObject
 {
     Q_OBJECT
 
 public:
-    SessionManagerStub();
-    ~SessionManagerStub() override;
+    TestSessionManager();
+    ~TestSessionManager() override;
 
     // For SESSION_MANAGER; empty when no socket could be made.
     const QString& address() const { return m_address; }

@@ -1,35 +1,35 @@
-#include "SessionManagerStub.h"
+#include "TestSessionManager.h"
 
 #include <QSocketNotifier>
 #include <X11/ICE/ICElib.h>
 #include <X11/SM/SMlib.h>
 #include <cstdlib>
 
-struct SessionManagerStub::Listener
+struct TestSessionManager::Listener
 {
     IceListenObj object;
     std::unique_ptr<QSocketNotifier> notifier;
 };
 
-struct SessionManagerStub::Connection
+struct TestSessionManager::Connection
 {
     IceConn connection;
     std::unique_ptr<QSocketNotifier> notifier;
     bool open = true;
 };
 
-// libSM's callbacks, which reach the stub through their manager data.
+// libSM's callbacks, which reach the manager through their manager data.
 struct SessionManagerCallbacks
 {
-    static SessionManagerStub& stub(SmPointer data) { return *static_cast<SessionManagerStub*>(data); }
+    static TestSessionManager& managerOf(SmPointer data) { return *static_cast<TestSessionManager*>(data); }
 
     static Status registerClient(SmsConn connection, SmPointer data, char* previousId)
     {
         std::free(previousId);
         char* id = SmsGenerateClientID(connection);
-        const Status status = SmsRegisterClientReply(connection, id ? id : const_cast<char*>("1Stub"));
+        const Status status = SmsRegisterClientReply(connection, id ? id : const_cast<char*>("1Test"));
         std::free(id);
-        stub(data).m_client = connection;
+        managerOf(data).m_client = connection;
         // What a session manager asks of every new client once it has registered.
         SmsSaveYourself(connection, SmSaveLocal, False, SmInteractStyleNone, False);
         return status;
@@ -43,13 +43,13 @@ struct SessionManagerCallbacks
     }
     static void saveYourselfDone(SmsConn, SmPointer data, Bool success)
     {
-        ++stub(data).m_savesDone;
-        stub(data).m_lastSaveSucceeded = success;
+        ++managerOf(data).m_savesDone;
+        managerOf(data).m_lastSaveSucceeded = success;
     }
     static void closeConnection(SmsConn connection, SmPointer data, int count, char** reasons)
     {
         SmFreeReasons(count, reasons);
-        stub(data).close(SmsGetIceConnection(connection));
+        managerOf(data).close(SmsGetIceConnection(connection));
     }
     static void setProperties(SmsConn, SmPointer, int count, SmProp** properties)
     {
@@ -90,7 +90,7 @@ struct SessionManagerCallbacks
     static Bool anyHost(char*) { return True; }
 };
 
-SessionManagerStub::SessionManagerStub()
+TestSessionManager::TestSessionManager()
 {
     char error[256] = {};
     if (!SmsInitialize("Pelorama tests", "1", SessionManagerCallbacks::newClient, this,
@@ -120,17 +120,17 @@ SessionManagerStub::SessionManagerStub()
     }
 }
 
-SessionManagerStub::~SessionManagerStub()
+TestSessionManager::~TestSessionManager()
 {
     for (const auto& connection : m_connections)
         close(connection->connection);
     m_listeners.clear();
-    // Their sockets go with them, so that the next stub of the process can listen again.
+    // Their sockets go with them, so that the next manager of the process can listen again.
     if (m_listenObjects)
         IceFreeListenObjs(m_listenCount, static_cast<IceListenObj*>(m_listenObjects));
 }
 
-void SessionManagerStub::accept(Listener& listener)
+void TestSessionManager::accept(Listener& listener)
 {
     IceAcceptStatus status = IceAcceptSuccess;
     IceConn accepted = IceAcceptConnection(listener.object, &status);
@@ -154,7 +154,7 @@ void SessionManagerStub::accept(Listener& listener)
     m_connections.push_back(std::move(connection));
 }
 
-void SessionManagerStub::close(void* iceConnection)
+void TestSessionManager::close(void* iceConnection)
 {
     auto* connection = static_cast<IceConn>(iceConnection);
     for (const auto& accepted : m_connections) {
@@ -171,14 +171,14 @@ void SessionManagerStub::close(void* iceConnection)
     }
 }
 
-void SessionManagerStub::askToSave(bool shutdown)
+void TestSessionManager::askToSave(bool shutdown)
 {
     if (m_client)
         SmsSaveYourself(static_cast<SmsConn>(m_client), SmSaveBoth, shutdown ? True : False,
                         SmInteractStyleNone, False);
 }
 
-void SessionManagerStub::cancelShutdown()
+void TestSessionManager::cancelShutdown()
 {
     if (m_client)
         SmsShutdownCancelled(static_cast<SmsConn>(m_client));
